@@ -1,0 +1,68 @@
+#include "console/encoding.h"
+
+#include <iconv.h>
+#include <langinfo.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
+ConsoleEncoding detectConsoleEncoding() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  const bool utf8 = std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0;
+  // Back to the C locale so that isspace and friends keep their plain
+  // byte meaning whatever the user's locale is.
+  std::setlocale(LC_CTYPE, "C");
+  return utf8 ? ConsoleEncoding::kUtf8 : ConsoleEncoding::kShiftJis;
+}
+
+namespace {
+
+iconv_t shiftJisConverter() {
+  static const iconv_t converter = iconv_open("CP932", "UTF-8");
+  return converter;
+}
+
+}  // namespace
+
+std::string encodeText(std::string_view utf8, ConsoleEncoding encoding) {
+  if (encoding == ConsoleEncoding::kUtf8) return std::string(utf8);
+  iconv_t converter = shiftJisConverter();
+  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+
+  std::string out;
+  char buffer[256];
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  while (inLeft > 0) {
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    const size_t result = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
+    out.append(buffer, outPtr);
+    if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+      // An unconvertible or broken sequence: write '?' and skip the
+      // character (its lead byte and any continuation bytes).
+      out.push_back('?');
+      do {
+        ++in;
+        --inLeft;
+      } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+    }
+  }
+  return out;
+}
+
+int shiftJisWidth(std::string_view utf8) {
+  int width = 0;
+  for (const char c : utf8) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x80) {
+      width += 1;
+    } else if ((byte & 0xC0) != 0x80) {
+      width += 2;  // the lead byte of a multi-byte character
+    }
+  }
+  return width;
+}

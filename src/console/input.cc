@@ -1,0 +1,100 @@
+#include "console/input.h"
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/number.h"
+
+namespace {
+
+// Makes sure a byte is buffered; false at the end of input or on an error.
+bool fill(InputStream& in) {
+  if (in.position < in.length) return true;
+  if (in.ended) return false;
+  for (;;) {
+    const ssize_t count = read(in.fd, in.buffer.data(), in.buffer.size());
+    if (count > 0) {
+      in.position = 0;
+      in.length = static_cast<std::size_t>(count);
+      return true;
+    }
+    if (count < 0 && errno == EINTR) continue;
+    in.ended = true;
+    return false;
+  }
+}
+
+std::optional<char> peek(InputStream& in) {
+  if (!fill(in)) return std::nullopt;
+  return in.buffer[in.position];
+}
+
+void advance(InputStream& in) {
+  in.atLineStart = in.buffer[in.position] == '\n';
+  ++in.position;
+}
+
+std::optional<char> take(InputStream& in) {
+  const std::optional<char> byte = peek(in);
+  if (byte) advance(in);
+  return byte;
+}
+
+std::optional<char> skipBlanks(InputStream& in) {
+  for (;;) {
+    const std::optional<char> byte = peek(in);
+    if (!byte || !isBlank(*byte)) return byte;
+    advance(in);
+  }
+}
+
+}  // namespace
+
+InputStream openInputStream(int fd) {
+  InputStream in;
+  in.fd = fd;
+  in.interactive = isatty(fd) == 1;
+  return in;
+}
+
+void discardPendingInput(InputStream& in) {
+  if (in.interactive) {
+    // Everything typed ahead goes: what is buffered here and what the
+    // terminal still holds, so no answer can be typed before its prompt.
+    in.position = in.length;
+    tcflush(in.fd, TCIFLUSH);
+    in.atLineStart = true;
+    return;
+  }
+  while (!in.atLineStart) {
+    if (!take(in)) return;
+  }
+}
+
+std::optional<char> takeAnswer(InputStream& in) {
+  discardPendingInput(in);
+  if (!skipBlanks(in)) return std::nullopt;
+  return take(in);
+}
+
+std::optional<Word> takeWord(InputStream& in) {
+  discardPendingInput(in);
+  const std::optional<char> first = skipBlanks(in);
+  if (!first) return std::nullopt;
+  Word word;
+  word.first = *first;
+  NumberScan scan;
+  for (std::optional<char> byte = first; byte && !isBlank(*byte); byte = peek(in)) {
+    feedNumberScan(scan, *byte);
+    advance(in);
+  }
+  word.number = numberScanValue(scan);
+  return word;
+}
+
+std::optional<char> takeRawCharacter(InputStream& in) {
+  discardPendingInput(in);
+  return take(in);
+}

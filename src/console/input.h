@@ -1,0 +1,42 @@
+// Reading the user's answers from a byte stream. Before every read the input
+// typed ahead is thrown away: at a terminal all of it, from a pipe or a file
+// only the rest of the line that carried the previous answer, so a file of
+// answers, one per line, drives a whole session.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <optional>
+
+struct InputStream {
+  int fd = 0;
+  bool interactive = false;  // a terminal: typed-ahead input is flushed too
+  bool atLineStart = true;   // nothing read yet, or the last byte read was a newline
+  bool ended = false;        // end of input, or a read that failed
+  std::size_t position = 0;
+  std::size_t length = 0;
+  std::array<char, 4096> buffer{};
+};
+
+// What a dialogue needs of a word: its first byte and the number atoi makes
+// of it. The word itself is never kept, so a word of any length is harmless.
+struct Word {
+  char first = 0;
+  int number = 0;
+};
+
+// A stream over the descriptor; a terminal when isatty says so.
+InputStream openInputStream(int fd);
+
+// Throws away the input already typed and not yet read.
+void discardPendingInput(InputStream& in);
+
+// Discards, skips blanks and gives the next byte; nullopt at the end of input.
+std::optional<char> takeAnswer(InputStream& in);
+
+// Discards, skips blanks and reads bytes up to the next blank, which stays
+// unread; nullopt at the end of input. The word is never empty.
+std::optional<Word> takeWord(InputStream& in);
+
+// Discards and gives the next byte as it comes, blanks included.
+std::optional<char> takeRawCharacter(InputStream& in);

@@ -1,0 +1,12 @@
+// Putting magics into places of the list, and clearing places.
+#pragma once
+
+#include "magic/field.h"
+
+// The place assignment dialogue: asks for a place, then a magic (or -1 to
+// clear), and stores it after a Yes/No question. A magic the list already
+// holds anywhere is refused. Ends at the place prompt with E or `.`.
+void setMagic(MagicField& field);
+
+// Whether any place holds exactly this value.
+bool isHeld(const MagicField& field, MagicId value);

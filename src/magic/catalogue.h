@@ -1,0 +1,42 @@
+// The fifty magics a place can hold: their names, how they are shown, and
+// which of them the Seryuka ability can cast.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+using MagicId = std::int32_t;  // 1 to 50 name magics, 0 is an empty place
+
+constexpr MagicId kEmptyPlace = 0;
+constexpr MagicId kFirstMagic = 1;
+constexpr MagicId kLastMagic = 50;
+constexpr MagicId kClearPlace = -1;  // typed to empty a place, never stored
+
+// Every display name is this many Shift-JIS bytes wide.
+constexpr int kDisplayNameWidth = 12;
+
+// The display name of any value: the name centred in 12 columns for 1 to 50,
+// "    ----    " for 0, " Not Found! " for everything else. UTF-8.
+std::string displayName(MagicId value);
+
+// Writes displayName(value), exactly 12 bytes in Shift-JIS, no line end.
+void printMagicName(MagicId value);
+
+// True for the 35 magics the ability can cast; false for 0, the others and
+// any value outside 1 to 50.
+bool isCastable(MagicId value);
+
+// The plain name of magic 1 to 50, or "(クリア)" for -1. Other values have
+// no name and give an empty text.
+std::string_view magicName(MagicId value);
+
+// The two dialogues that show the number/magic table write magic 7 with a
+// different last character.
+enum class MagicHelpForm { kPlaceAssignment, kUseProbability };
+
+// One row, 1 to 10, of the number/magic table, without its line end.
+std::string magicHelpRow(int row, MagicHelpForm form);
+
+// Writes the table's heading and its ten rows, each with a line end.
+void printMagicHelp(MagicHelpForm form);

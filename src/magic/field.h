@@ -1,0 +1,20 @@
+// The magic list: 32 places on 8 pages of 4, and the two ways it is shown.
+#pragma once
+
+#include <array>
+
+#include "magic/catalogue.h"
+
+constexpr int kPlaceCount = 32;
+constexpr int kPagePlaceCount = 4;
+constexpr int kPageCount = kPlaceCount / kPagePlaceCount;
+
+// Place p (1 to 32) is stored at index p - 1.
+using MagicField = std::array<MagicId, kPlaceCount>;
+
+// Writes the 13-line grid of the list: odd pages across the top block, even
+// pages across the bottom one, the places of a page down its column.
+void viewMagicField(const MagicField& field);
+
+// Writes which number names which place, in the same layout as the grid.
+void printPlaceHelp();

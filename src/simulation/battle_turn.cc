@@ -1,0 +1,3 @@
+#include "simulation/battle_turn.h"
+
+void simulateBattleTurn(const MagicField& /*field*/) {}

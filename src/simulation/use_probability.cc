@@ -1,0 +1,3 @@
+#include "simulation/use_probability.h"
+
+void showUseProbability(const MagicField& /*field*/) {}

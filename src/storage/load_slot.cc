@@ -1,0 +1,3 @@
+#include "storage/load_slot.h"
+
+void inputSlot(MagicField& /*field*/) {}

@@ -1,0 +1,3 @@
+#include "storage/save_slot.h"
+
+void outputSlot(const MagicField& /*field*/) {}
