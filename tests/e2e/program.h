@@ -1,0 +1,43 @@
+// Runs the built program as a player would from a script: in a directory of
+// its own, with its input on a pipe, and collects what it writes.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+struct ProgramRun {
+  std::string output;     // standard output, byte for byte
+  std::string errors;     // standard error (sanitizer reports land here)
+  int exitStatus = -1;    // -1 when the program did not exit normally
+  int signal = 0;         // the signal that ended it, if one did
+  bool timedOut = false;  // killed because it ran past the time limit
+};
+
+// Runs `argv` in `directory` with `environment` (NAME=value entries) and
+// `input` written to its standard input, which is then closed.
+ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& directory,
+                      const std::vector<std::string>& environment, const std::string& input,
+                      std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// The environment a test runs the program with: the given locale, and the
+// sanitizer settings of the test run passed through.
+std::vector<std::string> programEnvironment(const std::string& locale);
+
+// The path of the built program.
+std::string programPath();
+
+// A fresh empty directory, removed with everything in it by the destructor.
+struct ScratchDirectory {
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  std::string path;
+};
+
+// Reads a whole file; false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& contents);
+
+// Writes a whole file, creating or emptying it.
+bool writeWholeFile(const std::string& path, const std::string& contents);
