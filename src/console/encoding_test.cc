@@ -1,1 +1,32 @@
+#include "console/encoding.h"
+
 #include <gtest/gtest.h>
+
+TEST(EncodeText, WritesTheShiftJisBytesOfTheProgramsTexts) {
+  const struct {
+    const char* utf8;
+    const char* shiftJis;
+  } cases[] = {
+      {"～", "\x81\x60"},  // the range messages' wave
+      {"―", "\x81\x5C"},   // the dash of the use-probability table
+      {"ー", "\x81\x5B"},
+      {"　", "\x81\x40"},  // full-width space of the confirmation line
+      {"command : ", "command : "},
+      {"ゾンビー", "\x83\x5D\x83\x93\x83\x72\x81\x5B"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(encodeText(c.utf8, ConsoleEncoding::kShiftJis), c.shiftJis) << c.utf8;
+    EXPECT_EQ(encodeText(c.utf8, ConsoleEncoding::kUtf8), c.utf8);
+  }
+}
+
+TEST(EncodeText, ReplacesWhatShiftJisCannotHold) {
+  EXPECT_EQ(encodeText("a😀b", ConsoleEncoding::kShiftJis), "a?b");
+  EXPECT_EQ(encodeText("a\xE3\x81", ConsoleEncoding::kShiftJis), "a?");
+}
+
+TEST(ShiftJisWidth, CountsFullWidthCharactersTwice) {
+  EXPECT_EQ(shiftJisWidth("アポカリプス"), 12);
+  EXPECT_EQ(shiftJisWidth("  デス  "), 8);
+  EXPECT_EQ(shiftJisWidth(""), 0);
+}
