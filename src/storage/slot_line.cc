@@ -1,0 +1,54 @@
+#include "storage/slot_line.h"
+
+#include "console/number.h"
+#include "console/output.h"
+
+namespace {
+
+constexpr std::string_view kNumberSeparator = "   ";
+constexpr std::string_view kSlotMarker = " #slot ";
+constexpr std::size_t kNumberWidth = 2;     // written at least this wide
+constexpr std::size_t kTokenMaxLength = 3;  // read at most this long
+
+void writeNumberField(std::string& out, int value) {
+  const std::string digits = std::to_string(value);
+  if (digits.size() < kNumberWidth) out.append(kNumberWidth - digits.size(), '0');
+  out += digits;
+}
+
+}  // namespace
+
+void writeSlotLine(std::string& out, const MagicField& field, int slot) {
+  out += ' ';
+  for (std::size_t index = 0; index < field.size(); ++index) {
+    if (index > 0) out += kNumberSeparator;
+    writeNumberField(out, field[index]);
+  }
+  out += kSlotMarker;
+  out += std::to_string(slot);
+  out += '\n';
+}
+
+std::optional<SlotNumbers> scanSlotNumbers(std::string_view line) {
+  SlotNumbers numbers{};
+  std::size_t position = 0;
+  for (int& number : numbers) {
+    while (position < line.size() && line[position] == ' ') ++position;
+    const std::size_t start = position;
+    while (position < line.size() && line[position] != ' ' && position - start < kTokenMaxLength) {
+      ++position;
+    }
+    // Every number, the 32nd too, must have a character after it on the
+    // line; a line that runs out first is short. This also catches a line
+    // that ends in spaces, where the token above came out empty.
+    if (position >= line.size()) return std::nullopt;
+    number = atoiRule(line.substr(start, position - start));
+  }
+  return numbers;
+}
+
+std::optional<SlotNumbers> readSlotNumbers(std::string_view line) {
+  std::optional<SlotNumbers> numbers = scanSlotNumbers(line);
+  if (!numbers) writeText("magicfield.datのフォーマットが不適です");
+  return numbers;
+}

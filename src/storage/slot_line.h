@@ -1,0 +1,32 @@
+// The slot line: one whole magic list as a line of magicfield.dat.
+//
+//    10   00   13   ...   50 #slot 3
+//
+// A space, the 32 numbers at least two characters wide with three spaces
+// between them, then the slot marker. Reading is looser than writing: any
+// run of spaces separates the numbers, and the marker is never checked.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "magic/field.h"
+
+// Slot k (1 to 8) is line k of the file; line 0 is the header.
+constexpr int kSlotCount = 8;
+
+// The 32 numbers of a slot line, place 1 first, exactly as read: nothing
+// checks their range or whether a magic appears twice.
+using SlotNumbers = std::array<int, kPlaceCount>;
+
+// Appends the slot line of the list for the slot, with its line end.
+void writeSlotLine(std::string& out, const MagicField& field, int slot);
+
+// The numbers of a slot line (given without its line end), or nullopt when
+// the line is bad. Writes nothing.
+std::optional<SlotNumbers> scanSlotNumbers(std::string_view line);
+
+// scanSlotNumbers, and for a bad line the bad-format message, once.
+std::optional<SlotNumbers> readSlotNumbers(std::string_view line);

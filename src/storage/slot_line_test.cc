@@ -1,0 +1,154 @@
+#include "storage/slot_line.h"
+
+#include <gtest/gtest.h>
+
+#include "console/output.h"
+
+namespace {
+
+// The slot line of the empty list for slot 1, as the file keeps it.
+const std::string kEmptySlot1 =
+    " 00   00   00   00   00   00   00   00   00   00   00   00   00   00   00   00"
+    "   00   00   00   00   00   00   00   00   00   00   00   00   00   00   00   00 #slot 1";
+
+// Magics 10, 13, 7, 8 and 50 in places 1, 3, 5, 6 and 32, for slot 3.
+const std::string kSomeMagicsSlot3 =
+    " 10   00   13   00   07   08   00   00   00   00   00   00   00   00   00   00"
+    "   00   00   00   00   00   00   00   00   00   00   00   00   00   00   00   50 #slot 3";
+
+MagicField someMagics() {
+  MagicField field{};
+  field[0] = 10;
+  field[2] = 13;
+  field[4] = 7;
+  field[5] = 8;
+  field[31] = 50;
+  return field;
+}
+
+std::string slotLine(const MagicField& field, int slot) {
+  std::string line;
+  writeSlotLine(line, field, slot);
+  return line;
+}
+
+// The numbers 1 to count, each followed by `separator`.
+std::string numbersOneTo(int count, const std::string& separator) {
+  std::string line;
+  for (int n = 1; n <= count; ++n) line += std::to_string(n) + separator;
+  return line;
+}
+
+SlotNumbers oneTo32() {
+  SlotNumbers numbers{};
+  for (int n = 1; n <= kPlaceCount; ++n) numbers[static_cast<std::size_t>(n - 1)] = n;
+  return numbers;
+}
+
+}  // namespace
+
+TEST(WriteSlotLine, WritesTheFileLayout) {
+  EXPECT_EQ(slotLine(MagicField{}, 1), kEmptySlot1 + "\n");
+  EXPECT_EQ(kEmptySlot1.size(), 166u);
+  EXPECT_EQ(slotLine(someMagics(), 3), kSomeMagicsSlot3 + "\n");
+}
+
+TEST(WriteSlotLine, NeverCutsANumberThatNeedsMoreThanTwoCharacters) {
+  MagicField field{};
+  field[0] = -1;
+  field[1] = 100;
+  field[2] = -10;
+  field[3] = 999;
+  field[31] = -99;
+  const std::string line = slotLine(field, 8);
+  EXPECT_EQ(line.substr(0, 24), " -1   100   -10   999   ");
+  EXPECT_EQ(line.substr(line.size() - 12), "-99 #slot 8\n");
+}
+
+TEST(ReadSlotNumbers, ReadsWhatTheWriterWrites) {
+  const MagicField lists[] = {
+      MagicField{}, someMagics(), {-99, 999, -1, 100, -10, 51, 0, 10, 10, 7, 50, 1}};
+  for (const MagicField& field : lists) {
+    for (int slot = 1; slot <= kSlotCount; ++slot) {
+      std::string line = slotLine(field, slot);
+      line.pop_back();  // the reader gets the line without its line end
+      const std::optional<SlotNumbers> numbers = scanSlotNumbers(line);
+      ASSERT_TRUE(numbers) << line;
+      EXPECT_TRUE(std::equal(numbers->begin(), numbers->end(), field.begin())) << line;
+    }
+  }
+}
+
+TEST(ReadSlotNumbers, GoodLines) {
+  const SlotNumbers ones = oneTo32();
+  SlotNumbers marker = ones;
+  marker[31] = 0;  // "#sl" of the marker is taken for the 32nd number
+  SlotNumbers packed = ones;
+  packed[0] = 123;  // "1234": three characters at most, the 4 starts the next number
+  packed[1] = 4;
+  std::copy(ones.begin(), ones.end() - 2, packed.begin() + 2);
+  SlotNumbers apart = ones;
+  apart[0] = 100;  // "100 5": the 5 is read alone, not joined to the 100's zeros
+  apart[1] = 5;
+  std::copy(ones.begin() + 2, ones.end(), apart.begin() + 2);
+  SlotNumbers extremes = ones;
+  extremes[0] = -99;
+  extremes[1] = 999;
+  extremes[2] = 1;       // "1x"
+  extremes[3] = 0;       // "ab"
+  SlotNumbers tabbed{};  // "\t\t\t": a tab is no separator, so three make a token of no digits
+  std::copy(ones.begin(), ones.end() - 1, tabbed.begin() + 1);
+  const std::string from3 = numbersOneTo(32, " ").substr(4);  // "3 4 ... 32 "
+
+  const struct {
+    const char* what;
+    std::string line;
+    SlotNumbers numbers;
+  } cases[] = {
+      {"one space apart", " " + numbersOneTo(32, " "), ones},
+      {"many spaces apart", numbersOneTo(32, "       "), ones},
+      {"no leading space", numbersOneTo(32, " ") + "#slot 1", ones},
+      {"many leading spaces", "          " + numbersOneTo(32, "   ") + "#slot 1", ones},
+      {"one space after the 32nd", numbersOneTo(31, " ") + "32 ", ones},
+      {"31 numbers and a marker", numbersOneTo(31, "   ") + "#slot 5", marker},
+      {"1234", " 1234 " + numbersOneTo(30, " "), packed},
+      {"100 then 5", " 100 5 " + from3, apart},
+      {"-99 999 1x ab", "-99 999 1x ab " + numbersOneTo(32, " ").substr(8), extremes},
+      {"three tabs", "\t\t\t" + numbersOneTo(31, " ") + "#slot 1", tabbed},
+      {"marker naming another slot", numbersOneTo(32, "   ") + "#slot 7 and more", ones},
+  };
+  for (const auto& c : cases) {
+    const std::optional<SlotNumbers> numbers = scanSlotNumbers(c.line);
+    ASSERT_TRUE(numbers) << c.what << ": " << c.line;
+    EXPECT_EQ(*numbers, c.numbers) << c.what << ": " << c.line;
+  }
+}
+
+TEST(ReadSlotNumbers, BadLines) {
+  const struct {
+    const char* what;
+    std::string line;
+  } cases[] = {
+      {"empty", ""},
+      {"spaces only", "      "},
+      {"nothing after the 32nd", numbersOneTo(31, "   ") + "32"},
+      {"a three-character 32nd at the end", numbersOneTo(31, " ") + "999"},
+      {"20 numbers", numbersOneTo(20, "   ")},
+      {"31 numbers and spaces", numbersOneTo(31, "   ")},
+  };
+  for (const auto& c : cases) EXPECT_FALSE(scanSlotNumbers(c.line)) << c.what;
+}
+
+TEST(ReadSlotNumbers, WritesTheMessageOnceForABadLineAndNothingForAGoodOne) {
+  setOutputEncoding(ConsoleEncoding::kUtf8);
+  std::string out;
+  captureOutput(&out);
+  const std::optional<SlotNumbers> bad = readSlotNumbers(numbersOneTo(20, "   "));
+  const std::string afterBad = out;
+  const std::optional<SlotNumbers> good = readSlotNumbers(kEmptySlot1);
+  captureOutput(nullptr);
+  EXPECT_FALSE(bad);
+  EXPECT_EQ(afterBad, "magicfield.datのフォーマットが不適です");
+  EXPECT_TRUE(good);
+  EXPECT_EQ(out, afterBad);
+}
