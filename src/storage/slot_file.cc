@@ -1,0 +1,158 @@
+#include "storage/slot_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+
+namespace {
+
+// Large enough that a long file moves in few system calls, small enough
+// that neither file is ever held in memory whole.
+constexpr std::size_t kChunkSize = 64 * 1024;
+
+// New files get what fopen would give them: read and write for everyone,
+// less the umask.
+constexpr mode_t kNewFileMode = 0666;
+
+int linkFlag(Links links) { return links == Links::kRefuse ? O_NOFOLLOW : 0; }
+
+// O_NONBLOCK so that a pipe planted under either name cannot hang the
+// program at the open; it means nothing for the regular files we accept.
+FileHandle openRegular(const char* name, int flags) {
+  FileHandle file(open(name, flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
+  struct stat status {};
+  if (file.isOpen() && (fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+    return FileHandle();
+  }
+  return file;
+}
+
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = write(fd, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return true;
+}
+
+bool flushPending(FileWriter& writer) {
+  if (!writer.failed && !writeAll(writer.file.fd, writer.pending)) writer.failed = true;
+  writer.pending.clear();
+  return !writer.failed;
+}
+
+bool fill(FileReader& reader) {
+  if (reader.position < reader.length) return true;
+  if (reader.failed) return false;
+  for (;;) {
+    const ssize_t count = read(reader.fd, reader.buffer.data(), reader.buffer.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) reader.failed = true;
+    if (count <= 0) return false;
+    reader.position = 0;
+    reader.length = static_cast<std::size_t>(count);
+    return true;
+  }
+}
+
+}  // namespace
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd >= 0) close(fd);
+    fd = other.fd;
+    other.fd = -1;
+  }
+  return *this;
+}
+
+FileHandle::~FileHandle() {
+  if (fd >= 0) close(fd);
+}
+
+FileHandle openForReading(const char* name, Links links) {
+  return openRegular(name, O_RDONLY | linkFlag(links));
+}
+
+FileHandle openForWriting(const char* name, Links links, bool create) {
+  return openRegular(name, O_WRONLY | O_TRUNC | linkFlag(links) | (create ? O_CREAT : 0));
+}
+
+bool closeFile(FileHandle& file) {
+  const int fd = file.fd;
+  file.fd = -1;
+  // The descriptor is gone whatever close says, EINTR included, so it is
+  // never closed twice.
+  return fd < 0 || close(fd) == 0;
+}
+
+bool isSameFile(const FileHandle& first, const FileHandle& second) {
+  struct stat a {
+  }, b{};
+  return fstat(first.fd, &a) == 0 && fstat(second.fd, &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
+}
+
+off_t fileSize(const FileHandle& file) {
+  struct stat status {};
+  return fstat(file.fd, &status) == 0 ? status.st_size : -1;
+}
+
+bool rewindFile(const FileHandle& file) { return lseek(file.fd, 0, SEEK_SET) == 0; }
+
+bool syncWorkingDirectory() {
+  FileHandle directory(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (!directory.isOpen()) return false;
+  // A file system that cannot sync a directory says EINVAL; its names are
+  // then as safe as it can make them.
+  const bool synced = fsync(directory.fd) == 0 || errno == EINVAL;
+  return closeFile(directory) && synced;
+}
+
+bool removeFile(const char* name) {
+  if (std::remove(name) != 0) return false;
+  // The file is gone either way; a failed sync can only bring back a copy
+  // that the next save will recognise as a leftover.
+  syncWorkingDirectory();
+  return true;
+}
+
+FileReader::FileReader(const FileHandle& file) : fd(file.fd), buffer(kChunkSize) {}
+
+std::string_view readChunk(FileReader& reader, std::size_t limit) {
+  if (!fill(reader)) return {};
+  const std::size_t size = std::min(limit, reader.length - reader.position);
+  const std::string_view chunk(reader.buffer.data() + reader.position, size);
+  reader.position += size;
+  return chunk;
+}
+
+std::string_view readLinePiece(FileReader& reader) {
+  if (!fill(reader)) return {};
+  std::size_t end = reader.position;
+  while (end < reader.length && reader.buffer[end] != '\n') ++end;
+  if (end < reader.length) ++end;  // the line end belongs to its line
+  const std::string_view piece(reader.buffer.data() + reader.position, end - reader.position);
+  reader.position = end;
+  return piece;
+}
+
+void writeToFile(FileWriter& writer, std::string_view bytes) {
+  if (writer.failed) return;
+  writer.pending.append(bytes);
+  writer.written += static_cast<off_t>(bytes.size());
+  if (writer.pending.size() >= kChunkSize) flushPending(writer);
+}
+
+bool finishFile(FileWriter& writer) {
+  const bool written = flushPending(writer);
+  const bool synced = written && fsync(writer.file.fd) == 0;
+  const bool closed = closeFile(writer.file);
+  return written && synced && closed;
+}

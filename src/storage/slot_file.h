@@ -1,0 +1,98 @@
+// The two files of the slot store, and the few POSIX file operations that
+// loading and saving are built from. Every operation says whether it
+// worked; none writes to the console.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr const char* kSlotFileName = "magicfield.dat";
+constexpr const char* kCopyFileName = "tempfiled.tmp";
+
+// An open file descriptor, closed when it goes out of scope. Code that
+// must know whether the close worked calls closeFile first.
+struct FileHandle {
+  int fd = -1;
+
+  FileHandle() = default;
+  explicit FileHandle(int descriptor) : fd(descriptor) {}
+  FileHandle(FileHandle&& other) noexcept : fd(other.fd) { other.fd = -1; }
+  FileHandle& operator=(FileHandle&& other) noexcept;
+  FileHandle(const FileHandle&) = delete;
+  FileHandle& operator=(const FileHandle&) = delete;
+  ~FileHandle();
+
+  bool isOpen() const { return fd >= 0; }
+};
+
+// Whether a symbolic link at the name is followed. The copy is never
+// reached through one, so that a link planted there cannot turn a save into
+// a write to some other file.
+enum class Links { kFollow, kRefuse };
+
+// Opens a regular file for reading; closed when it is missing, unreadable,
+// a link that is refused, or not a regular file (a directory or a pipe).
+FileHandle openForReading(const char* name, Links links);
+
+// Opens a regular file for writing and empties it; `create` makes it when
+// it is missing. Closed when that fails or the name is not a regular file.
+FileHandle openForWriting(const char* name, Links links, bool create);
+
+// Closes the file and tells whether the close worked.
+bool closeFile(FileHandle& file);
+
+// Whether the two open files are one and the same file.
+bool isSameFile(const FileHandle& first, const FileHandle& second);
+
+// The size of an open file, or -1 when it cannot be told.
+off_t fileSize(const FileHandle& file);
+
+// Back to the first byte, for reading a file again.
+bool rewindFile(const FileHandle& file);
+
+// Flushes the names in the working directory to disk, so that a file made
+// or removed there stays made or removed after a power loss.
+bool syncWorkingDirectory();
+
+// Removes the file by name and syncs the directory after it.
+bool removeFile(const char* name);
+
+// Reads a file in chunks, and splits it into lines where asked to.
+struct FileReader {
+  explicit FileReader(const FileHandle& file);
+
+  int fd;
+  std::vector<char> buffer;
+  std::size_t position = 0;
+  std::size_t length = 0;
+  bool failed = false;  // a read gave an error; the reader then stays at its end
+};
+
+// The next bytes of the file, as many as are at hand but at most `limit`;
+// empty at the end of the file or after a failure.
+std::string_view readChunk(FileReader& reader, std::size_t limit = std::string_view::npos);
+
+// The next piece of the current line: up to and including its line end when
+// that comes before the buffer runs out. A line of any length arrives in as
+// many pieces as it takes. Empty at the end of the file or after a failure.
+std::string_view readLinePiece(FileReader& reader);
+
+// Writes to a file through a buffer; the first failure sticks, and nothing
+// more is written after it.
+struct FileWriter {
+  explicit FileWriter(FileHandle& file) : file(file) {}
+
+  FileHandle& file;
+  std::string pending;
+  off_t written = 0;  // bytes handed to the file so far, pending ones included
+  bool failed = false;
+};
+
+void writeToFile(FileWriter& writer, std::string_view bytes);
+
+// Writes what is pending, flushes the file to disk and closes it; true when
+// every step worked, so that the file is known to be whole on disk.
+bool finishFile(FileWriter& writer);
