@@ -1,3 +1,31 @@
 #include "storage/save_slot.h"
 
-void outputSlot(const MagicField& /*field*/) {}
+#include "console/output.h"
+#include "storage/slot_dialogue.h"
+#include "storage/slot_file.h"
+#include "storage/store_slot.h"
+
+namespace {
+
+const SlotDialogueTexts kSaveTexts = {
+    "書き込むスロットを指定してください : ",
+    "書き込みを中止します",
+    "に書き込みます(V:Viewで書き込む魔法を確認できます)\n",
+};
+
+}  // namespace
+
+void outputSlot(const MagicField& field) {
+  // Only a check: the store opens the file again when the user has said Yes.
+  FileHandle file = openForReading(kSlotFileName, Links::kFollow);
+  if (!file.isOpen()) {
+    reportSlotFileUnopenable();
+    return;
+  }
+  closeFile(file);  // read only: nothing to lose when this close fails
+
+  const std::optional<int> slot = askSlot(kSaveTexts);
+  if (!slot) return;
+  if (confirmSlot(kSaveTexts, *slot, field) != Confirmation::kYes) return;
+  if (storeSlot(*slot, field)) writeText("書き込みました\n");
+}

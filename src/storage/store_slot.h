@@ -1,0 +1,15 @@
+// Writing the list into one slot of magicfield.dat so that the file is
+// never lost: every line goes first into the copy tempfiled.tmp, then the
+// file is rewritten from the copy with the slot's line replaced, and the
+// copy is removed. At every instant a whole copy of the lines, old or new,
+// is on disk in one of the two files, even across a crash or a power loss.
+#pragma once
+
+#include "magic/field.h"
+
+// Saves the list into the slot (1 to 8). Every other line of the file comes
+// back byte for byte, a missing last line end added; a file too short to
+// hold the slot is completed with an empty header and empty slots. Writes
+// its own failure messages and gives false after each; gives true when the
+// file has been rewritten.
+bool storeSlot(int slot, const MagicField& field);

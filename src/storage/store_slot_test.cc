@@ -1,0 +1,210 @@
+#include "storage/store_slot.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "console/output.h"
+#include "storage/slot_line.h"
+
+namespace {
+
+std::string slotLine(const MagicField& field, int slot) {
+  std::string line;
+  writeSlotLine(line, field, slot);
+  return line;
+}
+
+std::string emptySlot(int slot) { return slotLine(MagicField{}, slot); }
+
+// A header and the eight empty slots: the file a player starts from.
+std::string startingFile() {
+  std::string file = "seryuka slots\n";
+  for (int slot = 1; slot <= kSlotCount; ++slot) file += emptySlot(slot);
+  return file;
+}
+
+MagicField someMagics() {
+  MagicField field{};
+  field[0] = 10;
+  field[13] = 44;
+  field[31] = 50;
+  return field;
+}
+
+// Every store runs in a fresh directory of its own, as the working
+// directory, and its console output is kept.
+class StoreSlotTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (std::filesystem::temp_directory_path() / "store-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    directory_ = pattern;
+    previous_ = std::filesystem::current_path();
+    std::filesystem::current_path(directory_);
+    setOutputEncoding(ConsoleEncoding::kUtf8);
+    captureOutput(&output_);
+  }
+
+  void TearDown() override {
+    captureOutput(nullptr);
+    std::filesystem::current_path(previous_);
+    std::filesystem::remove_all(directory_);
+  }
+
+  static void put(const std::string& name, const std::string& contents) {
+    std::ofstream(name, std::ios::binary) << contents;
+  }
+
+  static std::string contents(const std::string& name) {
+    std::ifstream file(name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+
+  static bool exists(const std::string& name) {
+    return std::filesystem::exists(std::filesystem::symlink_status(name));
+  }
+
+  std::string output_;
+  std::filesystem::path directory_;
+  std::filesystem::path previous_;
+};
+
+TEST_F(StoreSlotTest, ReplacesOnlyTheSlotsLineAndRemovesTheCopy) {
+  put("magicfield.dat", startingFile());
+  ASSERT_TRUE(storeSlot(3, someMagics()));
+  std::string expected = startingFile();
+  const std::string old = emptySlot(3);
+  expected.replace(expected.find(old), old.size(), slotLine(someMagics(), 3));
+  EXPECT_EQ(contents("magicfield.dat"), expected);
+  EXPECT_FALSE(exists("tempfiled.tmp"));
+  EXPECT_EQ(output_, "");
+
+  ASSERT_TRUE(storeSlot(3, someMagics()));  // the same save again changes nothing
+  EXPECT_EQ(contents("magicfield.dat"), expected);
+}
+
+TEST_F(StoreSlotTest, CopiesEveryOtherLineByteForByte) {
+  const std::string longLine(3 * 1024 * 1024 + 17, 'x');  // far beyond any buffer
+  const std::string header = std::string("\x82\xA0 \xFF\xFE") + '\0' + " header\r\n";
+  std::string before = header;
+  for (int slot = 1; slot <= kSlotCount; ++slot)
+    before += slot == 2 ? longLine + "\n" : emptySlot(slot);
+  before += "line 9\r\n\n" + longLine + "\n" + std::string(1, '\0') + "\n";
+  put("magicfield.dat", before + "no line end");
+
+  ASSERT_TRUE(storeSlot(8, someMagics()));
+  std::string expected = before + "no line end\n";
+  const std::string old = emptySlot(8);
+  expected.replace(expected.find(old), old.size(), slotLine(someMagics(), 8));
+  EXPECT_EQ(contents("magicfield.dat"), expected);
+}
+
+TEST_F(StoreSlotTest, ReplacesALongSlotLineAndALastLineWithoutLineEnd) {
+  put("magicfield.dat", "h\n" + std::string(5 * 1024 * 1024, ' ') + "\nrest");
+  ASSERT_TRUE(storeSlot(1, MagicField{}));
+  EXPECT_EQ(contents("magicfield.dat"), "h\n" + emptySlot(1) + "rest\n");
+
+  put("magicfield.dat", "h\n" + emptySlot(1) + "old slot 2 without line end");
+  ASSERT_TRUE(storeSlot(2, someMagics()));
+  EXPECT_EQ(contents("magicfield.dat"), "h\n" + emptySlot(1) + slotLine(someMagics(), 2));
+}
+
+TEST_F(StoreSlotTest, CompletesAFileTooShortForTheSlot) {
+  const struct {
+    std::string before;
+    int slot;
+    std::string after;
+  } cases[] = {
+      {"", 1, "\n" + slotLine(someMagics(), 1)},
+      {"", 3, "\n" + emptySlot(1) + emptySlot(2) + slotLine(someMagics(), 3)},
+      {"header", 2, "header\n" + emptySlot(1) + slotLine(someMagics(), 2)},
+      {"header\nmine\n", 4,
+       "header\nmine\n" + emptySlot(2) + emptySlot(3) + slotLine(someMagics(), 4)},
+      {"header\n", 1, "header\n" + slotLine(someMagics(), 1)},
+  };
+  for (const auto& c : cases) {
+    put("magicfield.dat", c.before);
+    ASSERT_TRUE(storeSlot(c.slot, someMagics())) << c.before;
+    EXPECT_EQ(contents("magicfield.dat"), c.after) << "slot " << c.slot << " of " << c.before;
+  }
+  EXPECT_EQ(output_, "");
+}
+
+TEST_F(StoreSlotTest, OverwritesALeftoverCopyOfTheFileAsItIs) {
+  const std::string withoutEnd = startingFile() + "last";
+  for (const std::string& leftover : {withoutEnd, withoutEnd + "\n"}) {
+    put("magicfield.dat", withoutEnd);
+    put("tempfiled.tmp", leftover);
+    ASSERT_TRUE(storeSlot(5, MagicField{}));
+    EXPECT_EQ(contents("magicfield.dat"), withoutEnd + "\n");
+    EXPECT_FALSE(exists("tempfiled.tmp"));
+  }
+  EXPECT_EQ(output_, "");
+}
+
+TEST_F(StoreSlotTest, LeavesALeftoverThatDiffersAndTheFileUntouched) {
+  const std::string file = startingFile() + "last";
+  // Each of these may be the only whole copy an interrupted save left.
+  for (const std::string& leftover :
+       {std::string(), startingFile(), file + "\n\n", file + "x", "other" + file.substr(5)}) {
+    put("magicfield.dat", file);
+    put("tempfiled.tmp", leftover);
+    output_.clear();
+    EXPECT_FALSE(storeSlot(1, someMagics()));
+    EXPECT_EQ(
+        output_,
+        "tempfiled.tmpが残っています Error08\n"
+        "前回の書き込みが中断されたようです。確認して不要ならtempfiled.tmpを削除してください\n");
+    EXPECT_EQ(contents("magicfield.dat"), file);
+    EXPECT_EQ(contents("tempfiled.tmp"), leftover);
+  }
+}
+
+TEST_F(StoreSlotTest, NeverWritesThroughWhatStandsWhereTheCopyGoes) {
+  put("magicfield.dat", startingFile());
+  put("elsewhere", "not mine\n");
+  const struct {
+    const char* what;
+    void (*plant)();
+  } plants[] = {
+      {"a link to another file",
+       [] { std::filesystem::create_symlink("elsewhere", "tempfiled.tmp"); }},
+      {"a dangling link", [] { std::filesystem::create_symlink("missing", "tempfiled.tmp"); }},
+      {"a link to the file itself",
+       [] { std::filesystem::create_symlink("magicfield.dat", "tempfiled.tmp"); }},
+      {"a hard link to the file",
+       [] { std::filesystem::create_hard_link("magicfield.dat", "tempfiled.tmp"); }},
+      {"a directory", [] { std::filesystem::create_directory("tempfiled.tmp"); }},
+      {"a pipe", [] { mkfifo("tempfiled.tmp", 0600); }},
+  };
+  for (const auto& plant : plants) {
+    plant.plant();
+    output_.clear();
+    EXPECT_FALSE(storeSlot(1, someMagics())) << plant.what;
+    EXPECT_EQ(output_, "tempfiled.tmpが開けません Error02\n") << plant.what;
+    EXPECT_EQ(contents("magicfield.dat"), startingFile()) << plant.what;
+    EXPECT_EQ(contents("elsewhere"), "not mine\n") << plant.what;
+    EXPECT_FALSE(exists("missing")) << plant.what;
+    std::filesystem::remove("tempfiled.tmp");
+  }
+}
+
+TEST_F(StoreSlotTest, AFileThatCannotBeReadIsNotTouched) {
+  EXPECT_FALSE(storeSlot(1, someMagics()));  // no file at all
+  std::filesystem::create_directory("magicfield.dat");
+  EXPECT_FALSE(storeSlot(1, someMagics()));
+  EXPECT_EQ(output_,
+            "magicfield.datが読み込めません Error06\n"
+            "magicfield.datが読み込めません Error06\n");
+  EXPECT_FALSE(exists("tempfiled.tmp"));
+}
+
+}  // namespace
