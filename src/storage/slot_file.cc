@@ -22,10 +22,13 @@ int linkFlag(Links links) { return links == Links::kRefuse ? O_NOFOLLOW : 0; }
 
 // O_NONBLOCK so that a pipe planted under either name cannot hang the
 // program at the open; it means nothing for the regular files we accept.
+// Only a name known to be something else is refused: when fstat itself
+// fails the file is kept, since it may already have been created or
+// emptied, and the reads and writes that follow report whatever is wrong.
 FileHandle openRegular(const char* name, int flags) {
   FileHandle file(open(name, flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
   struct stat status {};
-  if (file.isOpen() && (fstat(file.fd, &status) != 0 || !S_ISREG(status.st_mode))) {
+  if (file.isOpen() && fstat(file.fd, &status) == 0 && !S_ISREG(status.st_mode)) {
     return FileHandle();
   }
   return file;
@@ -92,11 +95,11 @@ bool closeFile(FileHandle& file) {
   return fd < 0 || close(fd) == 0;
 }
 
-bool isSameFile(const FileHandle& first, const FileHandle& second) {
-  struct stat a {
-  }, b{};
-  return fstat(first.fd, &a) == 0 && fstat(second.fd, &b) == 0 && a.st_dev == b.st_dev &&
-         a.st_ino == b.st_ino;
+bool mayBeSameFile(const FileHandle& first, const FileHandle& second) {
+  struct stat a {};
+  struct stat b {};
+  if (fstat(first.fd, &a) != 0 || fstat(second.fd, &b) != 0) return true;
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
 off_t fileSize(const FileHandle& file) {

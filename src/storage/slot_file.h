@@ -34,18 +34,21 @@ struct FileHandle {
 enum class Links { kFollow, kRefuse };
 
 // Opens a regular file for reading; closed when it is missing, unreadable,
-// a link that is refused, or not a regular file (a directory or a pipe).
+// a link that is refused, or known to be no regular file (a directory or a
+// pipe).
 FileHandle openForReading(const char* name, Links links);
 
 // Opens a regular file for writing and empties it; `create` makes it when
-// it is missing. Closed when that fails or the name is not a regular file.
+// it is missing. Closed when that fails or the name is known to be no
+// regular file.
 FileHandle openForWriting(const char* name, Links links, bool create);
 
 // Closes the file and tells whether the close worked.
 bool closeFile(FileHandle& file);
 
-// Whether the two open files are one and the same file.
-bool isSameFile(const FileHandle& first, const FileHandle& second);
+// Whether the two open files may be one and the same file: true when they
+// are, and when that cannot be told.
+bool mayBeSameFile(const FileHandle& first, const FileHandle& second);
 
 // The size of an open file, or -1 when it cannot be told.
 off_t fileSize(const FileHandle& file);

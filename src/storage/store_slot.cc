@@ -84,7 +84,7 @@ StoreFailure checkLeftover(const FileHandle& slotFile) {
   if (!copy.isOpen()) return StoreFailure::kNone;
   // Both names on one file (a hard link): emptying the copy would empty
   // the file itself.
-  if (isSameFile(slotFile, copy)) return StoreFailure::kCopyUnopenable;
+  if (mayBeSameFile(slotFile, copy)) return StoreFailure::kCopyUnopenable;
   switch (compareWithCopy(slotFile, copy)) {
     case Comparison::kEqual:
     case Comparison::kCopyUnreadable:
