@@ -1,0 +1,538 @@
+// A save must never lose magicfield.dat: whatever stops it part of the way,
+// a whole copy of the lines, old or new, is on disk in magicfield.dat or
+// tempfiled.tmp, nothing stopped reports success, and the next run can
+// still save. These tests stop the built program at each of its file
+// operations with strace, fill a small disk, and make the file unwritable
+// in ways that stop root too.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <map>
+#include <sstream>
+
+#include "program.h"
+#include "storage/slot_line.h"
+
+namespace {
+
+const char* const kStrace = "/usr/bin/strace";
+const char* const kSetpriv = "/usr/bin/setpriv";
+const std::string kSaved = "書き込みました\n";
+
+// File menu, save the (empty) list into slot 5, yes.
+const std::string kSaveSlot5 = "I\nO\n5\ny\n";
+
+std::string slotLine(const MagicField& field, int slot) {
+  std::string line;
+  writeSlotLine(line, field, slot);
+  return line;
+}
+
+MagicField someMagics() {
+  MagicField field{};
+  field[0] = 10;
+  field[4] = 7;
+  field[31] = 50;
+  return field;
+}
+
+// The file the faults strike: slot 5 holds magics, and after slot 8 a line
+// long enough that copying takes several reads and writes, and a last line
+// without a line end.
+struct SlotFiles {
+  std::string before;  // magicfield.dat as it lies
+  std::string lines;   // its lines, each with one line end: what a copy holds
+  std::string after;   // magicfield.dat once the empty list is saved into slot 5
+};
+
+SlotFiles slotFiles() {
+  std::string head = "header\n";
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    head += slot == 5 ? std::string("@") : slotLine(MagicField{}, slot);
+  }
+  const std::string tail = std::string(150 * 1024, 'z') + "\nno line end";
+  SlotFiles files;
+  files.before = head;
+  files.before.replace(files.before.find('@'), 1, slotLine(someMagics(), 5));
+  files.before += tail;
+  files.lines = files.before + "\n";
+  files.after = head;
+  files.after.replace(files.after.find('@'), 1, slotLine(MagicField{}, 5));
+  files.after += tail + "\n";
+  return files;
+}
+
+std::string path(const ScratchDirectory& directory, const std::string& name) {
+  return directory.path + "/" + name;
+}
+
+// The file's contents, or nullopt when it is not there.
+std::optional<std::string> contents(const ScratchDirectory& directory, const std::string& name) {
+  std::string text;
+  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path(directory, name))) ||
+      !readWholeFile(path(directory, name), text)) {
+    return std::nullopt;
+  }
+  return text;
+}
+
+void putSlotFile(const ScratchDirectory& directory, const std::string& text) {
+  ASSERT_TRUE(writeWholeFile(path(directory, "magicfield.dat"), text));
+}
+
+ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input,
+                      std::vector<std::string> prefix = {}) {
+  prefix.push_back(programPath());
+  return runProgram(prefix, directory.path, programEnvironment("C.UTF-8"), input);
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// strace watching only the calls on the two files and their directory, so
+// that counts start with the first of them and ignore the console.
+std::vector<std::string> straceOnFiles(const ScratchDirectory& directory) {
+  const std::string real = std::filesystem::canonical(directory.path).string();
+  std::vector<std::string> args = {kStrace, "-f", "-qq"};
+  for (const std::string& name :
+       {std::string("magicfield.dat"), std::string("tempfiled.tmp"), std::string(".")}) {
+    args.insert(args.end(), {"-P", name, "-P", name == "." ? real : real + "/" + name});
+  }
+  return args;
+}
+
+std::vector<std::string> injecting(const ScratchDirectory& directory, const std::string& what) {
+  std::vector<std::string> args = straceOnFiles(directory);
+  args.insert(args.end(), {"-o", "/dev/null", "-e", "inject=" + what});
+  return args;
+}
+
+// One system call of a save, as strace -y shows it with the directory of
+// the run written DIR, and which call of that name it is.
+struct Call {
+  std::string name;
+  int ordinal = 0;
+  std::string line;
+};
+
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at)) {
+    text.replace(at, from.size(), to);
+    at += to.size();
+  }
+}
+
+// The file calls that a whole save of `SlotFiles` into slot 5 makes.
+std::vector<Call> traceSave() {
+  ScratchDirectory directory, logDirectory;
+  putSlotFile(directory, slotFiles().before);
+  std::vector<std::string> args = straceOnFiles(directory);
+  const std::string log = logDirectory.path + "/trace";
+  args.insert(args.end(), {"-y", "-o", log});
+  const ProgramRun run = runSeryuka(directory, kSaveSlot5, args);
+  EXPECT_TRUE(contains(run.output, kSaved)) << run.errors;
+  std::string text;
+  EXPECT_TRUE(readWholeFile(log, text));
+  replaceAll(text, std::filesystem::canonical(directory.path).string(), "DIR");
+  std::vector<Call> calls;
+  std::map<std::string, int> counts;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const std::size_t start = line.find(' ') + 1;  // after the process id
+    const std::size_t paren = line.find('(', start);
+    if (start == 0 || paren == std::string::npos) continue;
+    Call call;
+    call.name = line.substr(start, paren - start);
+    call.ordinal = ++counts[call.name];
+    call.line = line.substr(start);
+    calls.push_back(call);
+  }
+  return calls;
+}
+
+// The call of a save whose strace line names `name` and holds `part`; the
+// `occurrence`-th such call, counting from 1.
+std::optional<Call> findCall(const std::vector<Call>& calls, const std::string& name,
+                             const std::string& part, int occurrence) {
+  for (const Call& call : calls) {
+    if (call.name == name && contains(call.line, part) && --occurrence == 0) return call;
+  }
+  return std::nullopt;
+}
+
+int indexOf(const std::vector<Call>& calls, const std::string& name, const std::string& part,
+            bool last = false) {
+  int found = -1;
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].name == name && contains(calls[i].line, part)) {
+      found = static_cast<int>(i);
+      if (!last) break;
+    }
+  }
+  return found;
+}
+
+bool haveStrace() { return access(kStrace, X_OK) == 0; }
+
+#define REQUIRE_STRACE() \
+  if (!haveStrace()) GTEST_SKIP() << kStrace << " is not installed (Debian package strace)"
+
+// At least one of the two files holds the lines whole, old or new.
+void expectWholeCopy(const ScratchDirectory& directory, const std::string& when) {
+  const SlotFiles files = slotFiles();
+  const auto slotFile = contents(directory, "magicfield.dat");
+  const auto copy = contents(directory, "tempfiled.tmp");
+  const bool whole = slotFile == files.before || slotFile == files.lines ||
+                     slotFile == files.after || copy == files.lines;
+  EXPECT_TRUE(whole) << when << ": magicfield.dat has " << (slotFile ? slotFile->size() : 0)
+                     << " bytes, tempfiled.tmp " << (copy ? copy->size() : 0);
+}
+
+// The next run saves again: either it saves, or it finds the copy that an
+// interrupted save left and changes nothing.
+void expectNextSaveSafe(const ScratchDirectory& directory, const std::string& when) {
+  const auto slotFile = contents(directory, "magicfield.dat");
+  const auto copy = contents(directory, "tempfiled.tmp");
+  const ProgramRun run = runSeryuka(directory, kSaveSlot5);
+  if (contains(run.output, kSaved)) {
+    EXPECT_EQ(contents(directory, "magicfield.dat"), slotFiles().after) << when;
+    EXPECT_FALSE(contents(directory, "tempfiled.tmp")) << when;
+    return;
+  }
+  EXPECT_TRUE(contains(run.output, "tempfiled.tmpが残っています Error08\n")) << when;
+  EXPECT_EQ(contents(directory, "magicfield.dat"), slotFile) << when;
+  EXPECT_EQ(contents(directory, "tempfiled.tmp"), copy) << when;
+  expectWholeCopy(directory, when + ", then saved again");
+}
+
+TEST(SaveFault, AWholeCopySurvivesAKillAtEveryStep) {
+  REQUIRE_STRACE();
+  const std::vector<Call> calls = traceSave();
+  ASSERT_GT(calls.size(), 20u);
+  for (const Call& call : calls) {
+    ScratchDirectory directory;
+    putSlotFile(directory, slotFiles().before);
+    const std::string when = "killed at " + call.line;
+    const ProgramRun run = runSeryuka(
+        directory, kSaveSlot5,
+        injecting(directory, call.name + ":signal=KILL:when=" + std::to_string(call.ordinal)));
+    ASSERT_EQ(run.signal, SIGKILL) << when << " did not happen: " << run.errors;
+    expectWholeCopy(directory, when);
+    expectNextSaveSafe(directory, when);
+  }
+}
+
+TEST(SaveFault, AFailureAtAnyStepKeepsTheLinesAndIsNoSuccess) {
+  REQUIRE_STRACE();
+  const SlotFiles files = slotFiles();
+  for (const Call& call : traceSave()) {
+    ScratchDirectory directory;
+    putSlotFile(directory, files.before);
+    const std::string error = call.name == "write" ? "ENOSPC" : "EIO";
+    const std::string when = error + " at " + call.line;
+    const ProgramRun run =
+        runSeryuka(directory, kSaveSlot5,
+                   injecting(directory, call.name + ":error=" + error +
+                                            ":when=" + std::to_string(call.ordinal)));
+    ASSERT_EQ(run.exitStatus, 0) << when << ": " << run.errors;
+    const auto slotFile = contents(directory, "magicfield.dat");
+    const auto copy = contents(directory, "tempfiled.tmp");
+    if (contains(run.output, kSaved)) {
+      EXPECT_EQ(slotFile, files.after) << when;
+    } else {
+      EXPECT_TRUE(contains(run.output, " Error0")) << when << ": no message";
+      EXPECT_TRUE(slotFile == files.before || slotFile == files.lines) << when;
+      EXPECT_TRUE(!copy || copy == files.lines) << when;
+    }
+    expectNextSaveSafe(directory, when);
+  }
+}
+
+// What lies on disk after a failure: the file untouched, restored from the
+// copy (its lines, the last one given its line end), or saved.
+enum class SlotFileAfter { kUntouched, kRestored, kSaved };
+
+TEST(SaveFault, EachFailingStepHasItsMessage) {
+  REQUIRE_STRACE();
+  const std::vector<Call> calls = traceSave();
+  const struct {
+    const char* what;
+    const char* call;
+    const char* part;  // in the strace line of the call
+    int occurrence;    // of such a call in the save
+    const char* error;
+    const char* message;
+    SlotFileAfter slotFile;
+    bool copyKept;
+  } cases[] = {
+      {"the file cannot be opened at the store", "openat", "\"magicfield.dat\", O_RDONLY", 2,
+       "EACCES", "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, false},
+      {"the copy cannot be created", "openat", "O_CREAT", 1, "EACCES",
+       "tempfiled.tmpが開けません Error02\n", SlotFileAfter::kUntouched, false},
+      {"reading the file fails", "read", "magicfield.dat>", 1, "EIO",
+       "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, false},
+      {"writing the copy fails", "write", "tempfiled.tmp>", 2, "ENOSPC",
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, false},
+      {"flushing the copy fails", "fsync", "tempfiled.tmp>", 1, "EIO",
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, false},
+      {"closing the copy fails", "close", "tempfiled.tmp>", 1, "EIO",
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, false},
+      {"the directory cannot be flushed", "fsync", "<DIR>)", 1, "EIO",
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, false},
+      {"the copy cannot be opened again", "openat", "\"tempfiled.tmp\", O_RDONLY", 2, "EACCES",
+       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, true},
+      {"the file cannot be opened for writing", "openat", "\"magicfield.dat\", O_WRONLY", 1,
+       "EACCES", "magicfield.datが開けません Error03\n", SlotFileAfter::kUntouched, true},
+      {"reading the copy fails", "read", "tempfiled.tmp>", 2, "EIO",
+       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kRestored, false},
+      {"rewriting the file fails", "write", "magicfield.dat>", 2, "ENOSPC",
+       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, false},
+      {"flushing the file fails", "fsync", "magicfield.dat>", 1, "EIO",
+       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, false},
+      {"closing the file fails", "close", "magicfield.dat>", 3, "EIO",
+       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, false},
+      {"the copy cannot be removed", "unlink", "tempfiled.tmp", 1, "EACCES",
+       "tempfiled.tmpがありません\n削除できませんでした\n書き込みました\n", SlotFileAfter::kSaved,
+       true},
+  };
+  const SlotFiles files = slotFiles();
+  for (const auto& c : cases) {
+    const std::optional<Call> call = findCall(calls, c.call, c.part, c.occurrence);
+    ASSERT_TRUE(call) << c.what << ": no such call in the save";
+    ScratchDirectory directory;
+    putSlotFile(directory, files.before);
+    const ProgramRun run =
+        runSeryuka(directory, kSaveSlot5,
+                   injecting(directory, call->name + ":error=" + c.error +
+                                            ":when=" + std::to_string(call->ordinal)));
+    EXPECT_TRUE(contains(run.output, c.message)) << c.what << ":\n" << run.output;
+    if (c.slotFile != SlotFileAfter::kSaved) {
+      EXPECT_FALSE(contains(run.output, kSaved)) << c.what;
+    }
+    const std::string expected = c.slotFile == SlotFileAfter::kUntouched  ? files.before
+                                 : c.slotFile == SlotFileAfter::kRestored ? files.lines
+                                                                          : files.after;
+    EXPECT_EQ(contents(directory, "magicfield.dat"), expected) << c.what;
+    EXPECT_EQ(contents(directory, "tempfiled.tmp"),
+              c.copyKept ? std::optional<std::string>(files.lines) : std::nullopt)
+        << c.what;
+  }
+}
+
+// A kill cannot show what a power loss would: that each file is flushed to
+// disk, and its name with it, before the other one may be emptied or removed.
+TEST(SaveFault, FlushesEachCopyBeforeTheOtherIsTouched) {
+  REQUIRE_STRACE();
+  const std::vector<Call> calls = traceSave();
+  const int created = indexOf(calls, "openat", "O_CREAT");
+  const int lastCopyWrite = indexOf(calls, "write", "tempfiled.tmp>", true);
+  const int copyFlushed = indexOf(calls, "fsync", "tempfiled.tmp>");
+  const int emptied = indexOf(calls, "openat", "O_WRONLY|O_TRUNC|O_NONBLOCK|O_CLOEXEC) = ");
+  const int lastFileWrite = indexOf(calls, "write", "magicfield.dat>", true);
+  const int fileFlushed = indexOf(calls, "fsync", "magicfield.dat>");
+  const int removed = indexOf(calls, "unlink", "tempfiled.tmp");
+  const int directoryFlushed = indexOf(calls, "fsync", "<DIR>)");
+  const int lastDirectoryFlush = indexOf(calls, "fsync", "<DIR>)", true);
+  ASSERT_GE(created, 0);
+  EXPECT_LT(lastCopyWrite, copyFlushed);
+  EXPECT_LT(created, directoryFlushed);
+  EXPECT_LT(copyFlushed, emptied);
+  EXPECT_LT(directoryFlushed, emptied);
+  EXPECT_LT(emptied, lastFileWrite);
+  EXPECT_LT(lastFileWrite, fileFlushed);
+  EXPECT_LT(fileFlushed, removed);
+  EXPECT_LT(removed, lastDirectoryFlush);
+}
+
+// A small file system of its own, mounted for the test, so that a save
+// really runs out of space.
+struct SmallDisk {
+  explicit SmallDisk(const std::string& size) {
+    if (mount("tmpfs", directory.path.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0) {
+      mounted = true;
+    } else {
+      reason = std::string("cannot mount a tmpfs here: ") + std::strerror(errno);
+    }
+  }
+  ~SmallDisk() {
+    if (mounted) umount2(directory.path.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+
+  ScratchDirectory directory;
+  bool mounted = false;
+  std::string reason;
+};
+
+constexpr std::size_t kPage = 4096;
+
+TEST(SaveFault, ACopyThatDoesNotFitLeavesTheFileAlone) {
+  SmallDisk disk("64k");
+  if (!disk.mounted) GTEST_SKIP() << disk.reason;
+  // The file takes 10 of the 16 pages, so its copy cannot fit.
+  const std::string before = "h\n" + std::string(10 * kPage - 3, 'x') + "\n";
+  putSlotFile(disk.directory, before);
+  const ProgramRun run = runSeryuka(disk.directory, kSaveSlot5);
+  EXPECT_TRUE(contains(run.output, "tempfiled.tmpに書き込めません Error04\n")) << run.output;
+  EXPECT_FALSE(contains(run.output, kSaved));
+  EXPECT_EQ(contents(disk.directory, "magicfield.dat"), before);
+  EXPECT_FALSE(contents(disk.directory, "tempfiled.tmp"));
+}
+
+TEST(SaveFault, ARewriteThatDoesNotFitIsRestoredFromTheCopy) {
+  SmallDisk disk("64k");
+  if (!disk.mounted) GTEST_SKIP() << disk.reason;
+  // The file fills 8 pages exactly and its copy the other 8; slot 1 is one
+  // character, so its new slot line needs a ninth page.
+  std::string before = "h\nx\n";
+  before += std::string(8 * kPage - before.size() - 1, 'y') + "\n";
+  putSlotFile(disk.directory, before);
+  const ProgramRun run = runSeryuka(disk.directory, "I\nO\n1\ny\n");
+  EXPECT_TRUE(contains(run.output, "magicfield.datに書き込めません Error05\n")) << run.output;
+  EXPECT_FALSE(contains(run.output, kSaved));
+  EXPECT_EQ(contents(disk.directory, "magicfield.dat"), before);
+  EXPECT_FALSE(contents(disk.directory, "tempfiled.tmp"));
+}
+
+// Sets or clears the immutable flag, which stops root from writing too.
+bool setImmutable(const std::string& name, bool on) {
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  int flags = 0;
+  bool done = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+  flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
+  done = done && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+  close(fd);
+  return done;
+}
+
+TEST(SaveFault, AFileThatCannotBeWrittenKeepsItsLinesAndTheCopy) {
+  const SlotFiles files = slotFiles();
+  ScratchDirectory directory;
+  putSlotFile(directory, files.before);
+  const std::string slotFile = path(directory, "magicfield.dat");
+  if (!setImmutable(slotFile, true)) {
+    GTEST_SKIP() << "cannot make a file immutable here: " << std::strerror(errno);
+  }
+  const ProgramRun run = runSeryuka(directory, kSaveSlot5);
+  ASSERT_TRUE(setImmutable(slotFile, false));
+  EXPECT_TRUE(contains(run.output, "magicfield.datが開けません Error03\n")) << run.output;
+  EXPECT_FALSE(contains(run.output, kSaved));
+  EXPECT_EQ(contents(directory, "magicfield.dat"), files.before);
+  EXPECT_EQ(contents(directory, "tempfiled.tmp"), files.lines);
+
+  // The copy that Error03 leaves is no obstacle to the next save.
+  const ProgramRun next = runSeryuka(directory, kSaveSlot5);
+  EXPECT_TRUE(contains(next.output, kSaved)) << next.output;
+  EXPECT_EQ(contents(directory, "magicfield.dat"), files.after);
+  EXPECT_FALSE(contents(directory, "tempfiled.tmp"));
+}
+
+// Runs the program as the user nobody, in a directory nobody owns.
+struct NobodysDirectory {
+  static constexpr uid_t kNobody = 65534;
+
+  NobodysDirectory() { ready = chown(directory.path.c_str(), kNobody, kNobody) == 0; }
+
+  bool give(const std::string& name, const std::string& text, mode_t mode) {
+    const std::string file = path(directory, name);
+    return writeWholeFile(file, text) && chown(file.c_str(), kNobody, kNobody) == 0 &&
+           chmod(file.c_str(), mode) == 0;
+  }
+
+  ProgramRun run(const std::string& input) {
+    return runSeryuka(directory, input,
+                      {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
+  }
+
+  ScratchDirectory directory;
+  bool ready = false;
+};
+
+#define REQUIRE_NOBODY(nobody)                                                          \
+  if (access(kSetpriv, X_OK) != 0) GTEST_SKIP() << kSetpriv << " is not installed";     \
+  if (!(nobody).ready) GTEST_SKIP() << "cannot hand a directory to nobody (not root?)"; \
+  if ((nobody).run("").exitStatus != 0)                                                 \
+  GTEST_SKIP() << "the program cannot be run as nobody from here"
+
+TEST(SaveFault, AReadOnlyFileAsAnotherUserGivesError03) {
+  NobodysDirectory nobody;
+  REQUIRE_NOBODY(nobody);
+  const SlotFiles files = slotFiles();
+  ASSERT_TRUE(nobody.give("magicfield.dat", files.before, 0444));
+  const ProgramRun run = nobody.run(kSaveSlot5);
+  EXPECT_TRUE(contains(run.output, "magicfield.datが開けません Error03\n")) << run.output;
+  EXPECT_FALSE(contains(run.output, kSaved));
+  EXPECT_EQ(contents(nobody.directory, "magicfield.dat"), files.before);
+  EXPECT_EQ(contents(nobody.directory, "tempfiled.tmp"), files.lines);
+}
+
+TEST(SaveFault, ADirectoryWhereNoCopyCanBeMadeGivesError02) {
+  NobodysDirectory nobody;
+  REQUIRE_NOBODY(nobody);
+  const SlotFiles files = slotFiles();
+  ASSERT_TRUE(nobody.give("magicfield.dat", files.before, 0644));
+  ASSERT_EQ(chmod(nobody.directory.path.c_str(), 0555), 0);
+  const ProgramRun run = nobody.run(kSaveSlot5);
+  EXPECT_TRUE(contains(run.output, "tempfiled.tmpが開けません Error02\n")) << run.output;
+  EXPECT_FALSE(contains(run.output, kSaved));
+  EXPECT_EQ(contents(nobody.directory, "magicfield.dat"), files.before);
+  EXPECT_FALSE(contents(nobody.directory, "tempfiled.tmp"));
+}
+
+TEST(SaveFault, ADirectoryInPlaceOfTheCopyGivesError02) {
+  const SlotFiles files = slotFiles();
+  ScratchDirectory directory;
+  putSlotFile(directory, files.before);
+  std::filesystem::create_directory(path(directory, "tempfiled.tmp"));
+  const ProgramRun run = runSeryuka(directory, kSaveSlot5);
+  EXPECT_TRUE(contains(run.output, "tempfiled.tmpが開けません Error02\n")) << run.output;
+  EXPECT_FALSE(contains(run.output, kSaved));
+  EXPECT_EQ(contents(directory, "magicfield.dat"), files.before);
+  EXPECT_TRUE(std::filesystem::is_directory(path(directory, "tempfiled.tmp")));
+}
+
+TEST(SaveAndLoad, AListSavedInOneRunLoadsInTheNext) {
+  ScratchDirectory directory;
+  std::string starter = "header\n";
+  for (int slot = 1; slot <= kSlotCount; ++slot) starter += slotLine(MagicField{}, slot);
+  putSlotFile(directory, starter);
+  // Places 1, 5 and 32 get magics 10, 7 and 50, and the list goes to slot 4.
+  const ProgramRun save =
+      runSeryuka(directory, "S\nM\n1\n10\ny\n5\n7\ny\n32\n50\ny\nE\n.\nI\nO\n4\ny\n");
+  ASSERT_TRUE(contains(save.output, kSaved)) << save.output;
+  // A new run loads slot 4 and saves what it loaded into slot 6.
+  const ProgramRun load = runSeryuka(directory, "I\nI\n4\ny\nO\n6\ny\n");
+  ASSERT_TRUE(contains(load.output, "読み込みました\n")) << load.output;
+  std::string expected = "header\n";
+  for (int slot = 1; slot <= kSlotCount; ++slot) {
+    expected += slotLine(slot == 4 || slot == 6 ? someMagics() : MagicField{}, slot);
+  }
+  EXPECT_EQ(contents(directory, "magicfield.dat"), expected);
+}
+
+TEST(SaveAndLoad, ALineOfManyMegabytesStopsNeither) {
+  ScratchDirectory directory;
+  const std::string header = std::string(8 * 1024 * 1024, 'h') + "\n";
+  putSlotFile(directory, header + slotLine(someMagics(), 1) + std::string(8 * 1024 * 1024, 's'));
+  const ProgramRun run = runSeryuka(directory, "I\nI\n1\ny\nO\n2\ny\n");
+  EXPECT_TRUE(contains(run.output,
+                       "読み込みました\n"
+                       "command : "))
+      << run.output.substr(0, 2000);
+  EXPECT_EQ(contents(directory, "magicfield.dat"),
+            header + slotLine(someMagics(), 1) + slotLine(someMagics(), 2));
+}
+
+}  // namespace
