@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -89,10 +90,27 @@ void putSlotFile(const ScratchDirectory& directory, const std::string& text) {
   ASSERT_TRUE(writeWholeFile(path(directory, "magicfield.dat"), text));
 }
 
+// The leak checker of a sanitized build cannot work under ptrace, and would
+// fail the run at its end; strace is therefore told to run without it.
+std::vector<std::string> environmentFor(const std::vector<std::string>& prefix) {
+  std::vector<std::string> environment = programEnvironment("C.UTF-8");
+  if (prefix.empty() || prefix.front() != kStrace) return environment;
+  const std::string name = "ASAN_OPTIONS=";
+  auto options = std::find_if(environment.begin(), environment.end(),
+                              [&](const std::string& entry) { return entry.starts_with(name); });
+  if (options == environment.end()) {
+    environment.push_back(name + "detect_leaks=0");
+  } else {
+    *options += ":detect_leaks=0";
+  }
+  return environment;
+}
+
 ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input,
                       std::vector<std::string> prefix = {}) {
+  std::vector<std::string> environment = environmentFor(prefix);
   prefix.push_back(programPath());
-  return runProgram(prefix, directory.path, programEnvironment("C.UTF-8"), input);
+  return runProgram(prefix, directory.path, environment, input);
 }
 
 bool contains(const std::string& text, const std::string& part) {
@@ -148,9 +166,10 @@ std::vector<Call> traceSave() {
   std::map<std::string, int> counts;
   std::istringstream lines(text);
   for (std::string line; std::getline(lines, line);) {
-    const std::size_t start = line.find(' ') + 1;  // after the process id
+    // After the process id, which strace pads with spaces.
+    const std::size_t start = line.find_first_not_of(' ', line.find(' '));
     const std::size_t paren = line.find('(', start);
-    if (start == 0 || paren == std::string::npos) continue;
+    if (start == std::string::npos || paren == std::string::npos) continue;
     Call call;
     call.name = line.substr(start, paren - start);
     call.ordinal = ++counts[call.name];
