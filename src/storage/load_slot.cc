@@ -1,7 +1,6 @@
 #include "storage/load_slot.h"
 
 #include <algorithm>
-#include <utility>
 
 #include "console/output.h"
 #include "storage/slot_dialogue.h"
@@ -64,7 +63,7 @@ void inputSlot(MagicField& field) {
   std::string line;
   switch (findLine(file, *slot, &line)) {
     case LineSearch::kFound:
-      parseSlotLine(std::move(line), field, *slot);
+      parseSlotLine(line, field, *slot);
       return;
     case LineSearch::kMissing:  // a short file: nothing to load, nothing said
       return;
@@ -74,7 +73,7 @@ void inputSlot(MagicField& field) {
   }
 }
 
-void parseSlotLine(std::string line, MagicField& field, int slot) {
+void parseSlotLine(std::string_view line, MagicField& field, int slot) {
   const std::optional<SlotNumbers> numbers = readSlotNumbers(line);
   if (!numbers) return;
   const MagicField candidate = toMagicField(*numbers);

@@ -1,7 +1,7 @@
 // Loading a slot of magicfield.dat into the magic list.
 #pragma once
 
-#include <string>
+#include <string_view>
 
 #include "magic/field.h"
 
@@ -11,4 +11,4 @@ void inputSlot(MagicField& field);
 
 // Reads the list from the slot's line, asks whether to load it, and on Yes
 // replaces the whole list. A bad line gets its message and no question.
-void parseSlotLine(std::string line, MagicField& field, int slot);
+void parseSlotLine(std::string_view line, MagicField& field, int slot);

@@ -12,7 +12,7 @@ namespace {
 
 // Large enough that a long file moves in few system calls, small enough
 // that neither file is ever held in memory whole.
-constexpr std::size_t kChunkSize = 64 * 1024;
+constexpr std::size_t kChunkSize = std::size_t{64} << 10;
 
 // New files get what fopen would give them: read and write for everyone,
 // less the umask.

@@ -14,6 +14,8 @@
 
 namespace {
 
+constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+
 std::string slotLine(const MagicField& field, int slot) {
   std::string line;
   writeSlotLine(line, field, slot);
@@ -92,7 +94,7 @@ TEST_F(StoreSlotTest, ReplacesOnlyTheSlotsLineAndRemovesTheCopy) {
 }
 
 TEST_F(StoreSlotTest, CopiesEveryOtherLineByteForByte) {
-  const std::string longLine(3 * 1024 * 1024 + 17, 'x');  // far beyond any buffer
+  const std::string longLine(3 * kMegabyte + 17, 'x');  // far beyond any buffer
   const std::string header = std::string("\x82\xA0 \xFF\xFE") + '\0' + " header\r\n";
   std::string before = header;
   for (int slot = 1; slot <= kSlotCount; ++slot)
@@ -108,7 +110,7 @@ TEST_F(StoreSlotTest, CopiesEveryOtherLineByteForByte) {
 }
 
 TEST_F(StoreSlotTest, ReplacesALongSlotLineAndALastLineWithoutLineEnd) {
-  put("magicfield.dat", "h\n" + std::string(5 * 1024 * 1024, ' ') + "\nrest");
+  put("magicfield.dat", "h\n" + std::string(5 * kMegabyte, ' ') + "\nrest");
   ASSERT_TRUE(storeSlot(1, MagicField{}));
   EXPECT_EQ(contents("magicfield.dat"), "h\n" + emptySlot(1) + "rest\n");
 

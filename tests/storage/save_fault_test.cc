@@ -28,6 +28,8 @@ namespace {
 const char* const kStrace = "/usr/bin/strace";
 const char* const kSetpriv = "/usr/bin/setpriv";
 const std::string kSaved = "書き込みました\n";
+constexpr std::size_t kKilobyte = std::size_t{1} << 10;
+constexpr std::size_t kMegabyte = kKilobyte << 10;
 
 // File menu, save the (empty) list into slot 5, yes.
 const std::string kSaveSlot5 = "I\nO\n5\ny\n";
@@ -60,7 +62,7 @@ SlotFiles slotFiles() {
   for (int slot = 1; slot <= kSlotCount; ++slot) {
     head += slot == 5 ? std::string("@") : slotLine(MagicField{}, slot);
   }
-  const std::string tail = std::string(150 * 1024, 'z') + "\nno line end";
+  const std::string tail = std::string(150 * kKilobyte, 'z') + "\nno line end";
   SlotFiles files;
   files.before = head;
   files.before.replace(files.before.find('@'), 1, slotLine(someMagics(), 5));
@@ -124,7 +126,8 @@ std::vector<std::string> straceOnFiles(const ScratchDirectory& directory) {
   std::vector<std::string> args = {kStrace, "-f", "-qq"};
   for (const std::string& name :
        {std::string("magicfield.dat"), std::string("tempfiled.tmp"), std::string(".")}) {
-    args.insert(args.end(), {"-P", name, "-P", name == "." ? real : real + "/" + name});
+    const std::string absolute = name == "." ? real : (std::filesystem::path(real) / name).string();
+    args.insert(args.end(), {"-P", name, "-P", absolute});
   }
   return args;
 }
@@ -543,8 +546,8 @@ TEST(SaveAndLoad, AListSavedInOneRunLoadsInTheNext) {
 
 TEST(SaveAndLoad, ALineOfManyMegabytesStopsNeither) {
   ScratchDirectory directory;
-  const std::string header = std::string(8 * 1024 * 1024, 'h') + "\n";
-  putSlotFile(directory, header + slotLine(someMagics(), 1) + std::string(8 * 1024 * 1024, 's'));
+  const std::string header = std::string(8 * kMegabyte, 'h') + "\n";
+  putSlotFile(directory, header + slotLine(someMagics(), 1) + std::string(8 * kMegabyte, 's'));
   const ProgramRun run = runSeryuka(directory, "I\nI\n1\ny\nO\n2\ny\n");
   EXPECT_TRUE(contains(run.output,
                        "読み込みました\n"
