@@ -3,7 +3,7 @@
 // tempfiled.tmp, nothing stopped reports success, and the next run can
 // still save. These tests stop the built program at each of its file
 // operations with strace, fill a small disk, and make the file unwritable
-// in ways that stop root too.
+// in ways that stop root too. A load that meets a fault loads nothing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -523,6 +523,30 @@ TEST(SaveFault, ADirectoryInPlaceOfTheCopyGivesError02) {
   EXPECT_FALSE(contains(run.output, kSaved));
   EXPECT_EQ(contents(directory, "magicfield.dat"), files.before);
   EXPECT_TRUE(std::filesystem::is_directory(path(directory, "tempfiled.tmp")));
+}
+
+TEST(LoadFault, AFailedReadIsSaidAndLoadsNothing) {
+  REQUIRE_STRACE();
+  ScratchDirectory directory;
+  putSlotFile(directory, "header\n" + slotLine(someMagics(), 1));
+  // Load slot 1, then save the list into slot 2: still the empty list.
+  const ProgramRun run =
+      runSeryuka(directory, "I\nI\n1\ny\nO\n2\ny\n", injecting(directory, "read:error=EIO:when=1"));
+  EXPECT_TRUE(contains(run.output, "magicfield.datが読み込めません Error06\n")) << run.output;
+  EXPECT_FALSE(contains(run.output, "読み込みました"));
+  EXPECT_EQ(contents(directory, "magicfield.dat"),
+            "header\n" + slotLine(someMagics(), 1) + slotLine(MagicField{}, 2));
+}
+
+TEST(LoadFault, APipeInPlaceOfTheFileCannotHangEitherDialogue) {
+  ScratchDirectory directory;
+  ASSERT_EQ(mkfifo(path(directory, "magicfield.dat").c_str(), 0600), 0);
+  const ProgramRun run = runSeryuka(directory, "I\nI\nO\n");
+  EXPECT_FALSE(run.timedOut);
+  EXPECT_TRUE(contains(run.output,
+                       "magicfield.datが開けません Error01\n"
+                       "command : magicfield.datが開けません Error01\n"))
+      << run.output;
 }
 
 TEST(SaveAndLoad, AListSavedInOneRunLoadsInTheNext) {
