@@ -5,6 +5,10 @@
 # leaves that figure out.
 #
 #   bench/turns.sh [PROGRAM] [TURNS]      defaults: build/seryuka, 100000
+
+# The program must read from a pipe, as a scripted session does, not from a
+# file: the cats in front of it are on purpose.
+# shellcheck disable=SC2002
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 program=${1:-$root/build/seryuka}
@@ -37,7 +41,7 @@ writeSession "$small" "$work/small.in"
 writeSession 1 "$work/one.in"
 
 # Through a pipe on both sides, as a scripted session runs.
-runSession() { cat "$1" | "${@:2}" "$program" | cat >/dev/null; }
+runSession() { cat "$1" | "$program" | cat >/dev/null; }
 
 # Checks that the session really ran its turns and ended at the main menu.
 reports=$(cat "$work/many.in" | LC_ALL=C.UTF-8 "$program" | grep -o '番目の「' | wc -l)
@@ -70,15 +74,22 @@ callCount() {
   cat "$1" | strace -f -c -e trace=write,read -o "$work/strace.out" "$program" | cat >/dev/null
   awk -v name="$2" '$NF == name { print $4 }' "$work/strace.out"
 }
-perTurn() {  # calls of the long session beyond those of the one-turn session
-  local many one
-  many=$(callCount "$work/many.in" "$1")
-  one=$(callCount "$work/one.in" "$1")
-  awk -v m="$many" -v o="$one" -v t="$turns" 'BEGIN { printf "%.4f (%d calls, %d in a one-turn session)", (m - o) / (t - 1), m, o }'
+# Calls of the long session beyond those of the one-turn session, per turn.
+perTurn() {
+  awk -v m="$1" -v o="$2" -v t="$turns" \
+    'BEGIN { printf "%.4f (%d calls, %d in a one-turn session)", (m - o) / (t - 1), m, o }'
 }
 if command -v strace >/dev/null 2>&1; then
-  printf 'write calls per turn: %s\n' "$(perTurn write)"
-  printf 'read calls per turn:  %s\n' "$(perTurn read)"
+  manyWrites=$(callCount "$work/many.in" write)
+  oneWrites=$(callCount "$work/one.in" write)
+  printf 'write calls per turn: %s\n' "$(perTurn "$manyWrites" "$oneWrites")"
+  printf 'read calls per turn:  %s\n' \
+    "$(perTurn "$(callCount "$work/many.in" read)" "$(callCount "$work/one.in" read)")"
+  # A turn flushes twice: at the report's line end and before the wait.
+  if [ $((manyWrites - oneWrites)) -ne $((2 * (turns - 1))) ]; then
+    echo "a turn should cost exactly 2 write calls" >&2
+    exit 1
+  fi
 else
   echo "write calls per turn: not measured: strace is missing (Debian package: strace)"
 fi
