@@ -54,7 +54,7 @@ void simulateBattleTurn(const MagicField& field) {
   for (;;) {
     const std::optional<int> index = selectPlace(field, drawStartIndex());
     if (!index) {
-      // The list cannot change between turns, so there is nothing to wait for.
+      // Every later turn would be a normal attack too, so there is no wait.
       writeLine("使用できる魔法がありません\n通常攻撃が選択されました\n");
       return;
     }

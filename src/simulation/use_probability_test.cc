@@ -58,12 +58,14 @@ std::string runDialogue(const MagicField& field, const std::string& typed) {
   const int fd = memfd_create("typed", 0);
   EXPECT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
   lseek(fd, 0, SEEK_SET);
+  const InputStream standardInput = consoleInput();
   consoleInput() = openInputStream(fd);
   std::string out;
   setOutputEncoding(ConsoleEncoding::kUtf8);
   captureOutput(&out);
   showUseProbability(field);
   captureOutput(nullptr);
+  consoleInput() = standardInput;
   close(fd);
   return out;
 }
