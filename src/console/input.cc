@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "console/number.h"
 
@@ -68,8 +69,18 @@ void discardPendingInput(InputStream& in) {
     in.atLineStart = true;
     return;
   }
-  while (!in.atLineStart) {
-    if (!take(in)) return;
+  // Skips to the next newline a buffer at a time: the rest of a line can be
+  // very long and none of it is needed.
+  while (!in.atLineStart && fill(in)) {
+    const char* start = in.buffer.data() + in.position;
+    const std::size_t left = in.length - in.position;
+    const void* newline = std::memchr(start, '\n', left);
+    if (newline == nullptr) {
+      in.position = in.length;
+      continue;
+    }
+    in.position += static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
+    in.atLineStart = true;
   }
 }
 
@@ -86,9 +97,17 @@ std::optional<Word> takeWord(InputStream& in) {
   Word word;
   word.first = *first;
   NumberScan scan;
-  for (std::optional<char> byte = first; byte && !isBlank(*byte); byte = peek(in)) {
-    feedNumberScan(scan, *byte);
-    advance(in);
+  // A buffer at a time: a word may be as long as the input.
+  while (fill(in)) {
+    const char* bytes = in.buffer.data();
+    std::size_t position = in.position;
+    while (position < in.length && !isBlank(bytes[position])) {
+      if (scan.phase != NumberScan::Phase::kDone) feedNumberScan(scan, bytes[position]);
+      ++position;
+    }
+    in.atLineStart = false;  // the word's bytes are never newlines
+    in.position = position;
+    if (position < in.length) break;  // the blank after the word stays unread
   }
   word.number = numberScanValue(scan);
   return word;

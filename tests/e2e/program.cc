@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,11 +42,11 @@ bool drain(int fd, std::string& into) {
   }
 }
 
-}  // namespace
-
-ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& directory,
-                      const std::vector<std::string>& environment, const std::string& input,
-                      std::chrono::milliseconds timeout) {
+// Runs the program with `inputFile` as its standard input, or with `input`
+// written into a pipe when inputFile is negative.
+ProgramRun run(const std::vector<std::string>& argv, const std::string& directory,
+               const std::vector<std::string>& environment, const std::string& input,
+               int inputFile, std::chrono::milliseconds timeout) {
   signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
@@ -53,7 +54,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& d
   }
   const pid_t child = fork();
   if (child == 0) {
-    dup2(in[0], STDIN_FILENO);
+    dup2(inputFile >= 0 ? inputFile : in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     execChild(argv, directory, environment);
@@ -65,7 +66,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& d
   setNonBlocking(out[0]);
   setNonBlocking(err[0]);
 
-  ProgramRun run;
+  ProgramRun result;
   std::size_t written = 0;
   int inFd = in[1];
   if (input.empty()) {
@@ -78,7 +79,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& d
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
-      run.timedOut = true;
+      result.timedOut = true;
       kill(child, SIGKILL);
       break;
     }
@@ -87,8 +88,8 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& d
                      {errOpen ? err[0] : -1, POLLIN, 0},
                      {inFd, POLLOUT, 0}};
     poll(fds, 3, static_cast<int>(left.count()));
-    if (outOpen && fds[0].revents != 0) outOpen = drain(out[0], run.output);
-    if (errOpen && fds[1].revents != 0) errOpen = drain(err[0], run.errors);
+    if (outOpen && fds[0].revents != 0) outOpen = drain(out[0], result.output);
+    if (errOpen && fds[1].revents != 0) errOpen = drain(err[0], result.errors);
     if (inFd >= 0 && fds[2].revents != 0) {
       const ssize_t count = write(inFd, input.data() + written, input.size() - written);
       if (count > 0) written += static_cast<std::size_t>(count);
@@ -102,10 +103,30 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& d
   close(out[0]);
   close(err[0]);
   int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-  return run;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.peakMemoryKib = usage.ru_maxrss;
+  return result;
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& directory,
+                      const std::vector<std::string>& environment, const std::string& input,
+                      std::chrono::milliseconds timeout) {
+  return run(argv, directory, environment, input, -1, timeout);
+}
+
+ProgramRun runProgramOnFile(const std::vector<std::string>& argv, const std::string& directory,
+                            const std::vector<std::string>& environment,
+                            const std::string& inputPath, std::chrono::milliseconds timeout) {
+  const int fd = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  ProgramRun result = run(argv, directory, environment, "", fd, timeout);
+  close(fd);
+  return result;
 }
 
 std::vector<std::string> programEnvironment(const std::string& locale) {

@@ -26,9 +26,13 @@ std::vector<TranscriptCase> allCases() {
   std::sort(paths.begin(), paths.end());
   std::vector<TranscriptCase> cases;
   for (const std::string& path : paths) {
-    for (const ConsoleEncoding encoding : {ConsoleEncoding::kShiftJis, ConsoleEncoding::kUtf8}) {
-      cases.push_back({path, encoding});
+    // A transcript that does not parse still gets its cases, to report why.
+    std::vector<ConsoleEncoding> encodings = {ConsoleEncoding::kShiftJis, ConsoleEncoding::kUtf8};
+    std::string text, error;
+    if (readWholeFile(path, text)) {
+      if (const auto transcript = parseTranscript(text, &error)) encodings = transcript->encodings;
     }
+    for (const ConsoleEncoding encoding : encodings) cases.push_back({path, encoding});
   }
   return cases;
 }
@@ -47,10 +51,6 @@ TEST_P(TranscriptTest, ProgramWritesExactlyTheTranscript) {
   ASSERT_TRUE(readWholeFile(test.path, text)) << test.path;
   const std::optional<Transcript> transcript = parseTranscript(text, &error);
   ASSERT_TRUE(transcript) << test.path << ": " << error;
-  const auto& encodings = transcript->encodings;
-  if (std::find(encodings.begin(), encodings.end(), test.encoding) == encodings.end()) {
-    GTEST_SKIP() << "this transcript runs in the other encoding only";
-  }
 
   ScratchDirectory directory;
   ASSERT_FALSE(directory.path.empty());
