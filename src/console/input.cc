@@ -10,6 +10,13 @@
 
 namespace {
 
+// isBlank as a table, for the loop that runs over every byte of a word.
+constexpr std::array<bool, 256> kBlankByte = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) table[byte] = isBlank(static_cast<char>(byte));
+  return table;
+}();
+
 // Makes sure a byte is buffered; false at the end of input or on an error.
 bool fill(InputStream& in) {
   if (in.position < in.length) return true;
@@ -101,8 +108,12 @@ std::optional<Word> takeWord(InputStream& in) {
   while (fill(in)) {
     const char* bytes = in.buffer.data();
     std::size_t position = in.position;
-    while (position < in.length && !isBlank(bytes[position])) {
-      if (scan.phase != NumberScan::Phase::kDone) feedNumberScan(scan, bytes[position]);
+    while (position < in.length && scan.phase != NumberScan::Phase::kDone &&
+           !isBlank(bytes[position])) {
+      feedNumberScan(scan, bytes[position]);
+      ++position;
+    }
+    while (position < in.length && !kBlankByte[static_cast<unsigned char>(bytes[position])]) {
       ++position;
     }
     in.atLineStart = false;  // the word's bytes are never newlines
