@@ -1,7 +1,7 @@
 // The input may end at any prompt: the program then writes one newline and
 // ends with status 0, however long the last line was.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include "console/encoding.h"

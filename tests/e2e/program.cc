@@ -20,9 +20,11 @@ void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
                             const std::vector<std::string>& environment) {
   if (chdir(directory.c_str()) != 0) _exit(127);
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   std::vector<char*> env;
+  env.reserve(environment.size() + 1);
   for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
   env.push_back(nullptr);
   execve(args[0], args.data(), env.data());
@@ -45,8 +47,8 @@ bool drain(int fd, std::string& into) {
 // Runs the program with `inputFile` as its standard input, or with `input`
 // written into a pipe when inputFile is negative.
 ProgramRun run(const std::vector<std::string>& argv, const std::string& directory,
-               const std::vector<std::string>& environment, const std::string& input,
-               int inputFile, std::chrono::milliseconds timeout) {
+               const std::vector<std::string>& environment, const std::string& input, int inputFile,
+               std::chrono::milliseconds timeout) {
   signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
@@ -84,9 +86,8 @@ ProgramRun run(const std::vector<std::string>& argv, const std::string& director
       break;
     }
     // A negative descriptor is one poll passes over.
-    pollfd fds[3] = {{outOpen ? out[0] : -1, POLLIN, 0},
-                     {errOpen ? err[0] : -1, POLLIN, 0},
-                     {inFd, POLLOUT, 0}};
+    pollfd fds[3] = {
+        {outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}, {inFd, POLLOUT, 0}};
     poll(fds, 3, static_cast<int>(left.count()));
     if (outOpen && fds[0].revents != 0) outOpen = drain(out[0], result.output);
     if (errOpen && fds[1].revents != 0) errOpen = drain(err[0], result.errors);
@@ -132,7 +133,8 @@ ProgramRun runProgramOnFile(const std::vector<std::string>& argv, const std::str
 std::vector<std::string> programEnvironment(const std::string& locale) {
   std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LC_ALL=" + locale};
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    if (const char* value = std::getenv(name))
+      environment.push_back(std::string(name) + "=" + value);
   }
   return environment;
 }

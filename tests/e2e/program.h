@@ -7,12 +7,12 @@
 #include <vector>
 
 struct ProgramRun {
-  std::string output;     // standard output, byte for byte
-  std::string errors;     // standard error (sanitizer reports land here)
-  int exitStatus = -1;    // -1 when the program did not exit normally
-  int signal = 0;         // the signal that ended it, if one did
-  bool timedOut = false;  // killed because it ran past the time limit
-  long peakMemoryKib = 0; // the largest resident set the program reached
+  std::string output;      // standard output, byte for byte
+  std::string errors;      // standard error (sanitizer reports land here)
+  int exitStatus = -1;     // -1 when the program did not exit normally
+  int signal = 0;          // the signal that ended it, if one did
+  bool timedOut = false;   // killed because it ran past the time limit
+  long peakMemoryKib = 0;  // the largest resident set the program reached
 };
 
 // Runs `argv` in `directory` with `environment` (NAME=value entries) and

@@ -57,7 +57,8 @@ class Terminal {
 
   // Reads the screen until `text` has appeared after what was already
   // seen; false when it does not within the time.
-  bool waitFor(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  bool waitFor(const std::string& text,
+               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (screen_.find(text, seen_) == std::string::npos) {
       if (!readSome(deadline)) return false;
