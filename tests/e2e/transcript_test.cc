@@ -17,69 +17,71 @@ struct TranscriptCase {
 };
 
 // Names the case by its file when a test fails, instead of dumping bytes.
+// GoogleTest looks the printer up by this name.
 void PrintTo(const TranscriptCase& test,
-             std::ostream* out) {  // NOLINT: GoogleTest's name *out << test.path; }
+             std::ostream* out) {  // NOLINT(readability-identifier-naming)
+  *out << test.path;
+}
 
-  std::vector<TranscriptCase> allCases() {
-    std::vector<std::string> paths;
-    for (const auto& entry : std::filesystem::directory_iterator(SERYUKA_TRANSCRIPTS)) {
-      if (entry.path().extension() == ".txt") paths.push_back(entry.path().string());
-    }
-    std::sort(paths.begin(), paths.end());
-    std::vector<TranscriptCase> cases;
-    for (const std::string& path : paths) {
-      // A transcript that does not parse still gets its cases, to report why.
-      std::vector<ConsoleEncoding> encodings = {ConsoleEncoding::kShiftJis, ConsoleEncoding::kUtf8};
-      std::string text, error;
-      if (readWholeFile(path, text)) {
-        if (const auto transcript = parseTranscript(text, &error))
-          encodings = transcript->encodings;
-      }
-      for (const ConsoleEncoding encoding : encodings) cases.push_back({path, encoding});
-    }
-    return cases;
+std::vector<TranscriptCase> allCases() {
+  std::vector<std::string> paths;
+  for (const auto& entry : std::filesystem::directory_iterator(SERYUKA_TRANSCRIPTS)) {
+    if (entry.path().extension() == ".txt") paths.push_back(entry.path().string());
   }
-
-  std::string caseName(const testing::TestParamInfo<TranscriptCase>& info) {
-    std::string name = std::filesystem::path(info.param.path).stem().string();
-    std::replace_if(
-        name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-    return name + (info.param.encoding == ConsoleEncoding::kUtf8 ? "_utf8" : "_cp932");
-  }
-
-  class TranscriptTest : public testing::TestWithParam<TranscriptCase> {};
-
-  TEST_P(TranscriptTest, ProgramWritesExactlyTheTranscript) {
-    const TranscriptCase& test = GetParam();
+  std::sort(paths.begin(), paths.end());
+  std::vector<TranscriptCase> cases;
+  for (const std::string& path : paths) {
+    // A transcript that does not parse still gets its cases, to report why.
+    std::vector<ConsoleEncoding> encodings = {ConsoleEncoding::kShiftJis, ConsoleEncoding::kUtf8};
     std::string text, error;
-    ASSERT_TRUE(readWholeFile(test.path, text)) << test.path;
-    const std::optional<Transcript> transcript = parseTranscript(text, &error);
-    ASSERT_TRUE(transcript) << test.path << ": " << error;
-
-    ScratchDirectory directory;
-    ASSERT_FALSE(directory.path.empty());
-    for (const auto& [name, body] : transcript->files) {
-      ASSERT_TRUE(writeWholeFile(directory.path + "/" + name, renderFileBody(body))) << name;
+    if (readWholeFile(path, text)) {
+      if (const auto transcript = parseTranscript(text, &error)) encodings = transcript->encodings;
     }
-    const std::string locale = test.encoding == ConsoleEncoding::kUtf8 ? "C.UTF-8" : "C";
-    const ProgramRun run = runProgram({programPath()}, directory.path, programEnvironment(locale),
-                                      renderBody(transcript->input, test.encoding));
-
-    EXPECT_FALSE(run.timedOut) << "the program did not end";
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.exitStatus, transcript->status);
-    EXPECT_EQ(run.errors, "");
-    EXPECT_EQ(run.output, renderBody(transcript->output, test.encoding));
-    for (const auto& [name, body] : transcript->expectedFiles) {
-      std::string contents;
-      EXPECT_TRUE(readWholeFile(directory.path + "/" + name, contents)) << name << " is missing";
-      EXPECT_EQ(contents, renderFileBody(body)) << "in " << name;
-    }
-    for (const std::string& name : transcript->missingFiles) {
-      EXPECT_FALSE(std::filesystem::exists(directory.path + "/" + name)) << name << " is there";
-    }
+    for (const ConsoleEncoding encoding : encodings) cases.push_back({path, encoding});
   }
+  return cases;
+}
 
-  INSTANTIATE_TEST_SUITE_P(Transcripts, TranscriptTest, testing::ValuesIn(allCases()), caseName);
+std::string caseName(const testing::TestParamInfo<TranscriptCase>& info) {
+  std::string name = std::filesystem::path(info.param.path).stem().string();
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+  return name + (info.param.encoding == ConsoleEncoding::kUtf8 ? "_utf8" : "_cp932");
+}
+
+class TranscriptTest : public testing::TestWithParam<TranscriptCase> {};
+
+TEST_P(TranscriptTest, ProgramWritesExactlyTheTranscript) {
+  const TranscriptCase& test = GetParam();
+  std::string text, error;
+  ASSERT_TRUE(readWholeFile(test.path, text)) << test.path;
+  const std::optional<Transcript> transcript = parseTranscript(text, &error);
+  ASSERT_TRUE(transcript) << test.path << ": " << error;
+
+  ScratchDirectory directory;
+  ASSERT_FALSE(directory.path.empty());
+  for (const auto& [name, body] : transcript->files) {
+    ASSERT_TRUE(writeWholeFile(directory.path + "/" + name, renderFileBody(body))) << name;
+  }
+  const std::string locale = test.encoding == ConsoleEncoding::kUtf8 ? "C.UTF-8" : "C";
+  const ProgramRun run = runProgram({programPath()}, directory.path, programEnvironment(locale),
+                                    renderBody(transcript->input, test.encoding));
+
+  EXPECT_FALSE(run.timedOut) << "the program did not end";
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.exitStatus, transcript->status);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_EQ(run.output, renderBody(transcript->output, test.encoding));
+  for (const auto& [name, body] : transcript->expectedFiles) {
+    std::string contents;
+    EXPECT_TRUE(readWholeFile(directory.path + "/" + name, contents)) << name << " is missing";
+    EXPECT_EQ(contents, renderFileBody(body)) << "in " << name;
+  }
+  for (const std::string& name : transcript->missingFiles) {
+    EXPECT_FALSE(std::filesystem::exists(directory.path + "/" + name)) << name << " is there";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Transcripts, TranscriptTest, testing::ValuesIn(allCases()), caseName);
 
 }  // namespace
