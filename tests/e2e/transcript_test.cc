@@ -18,8 +18,8 @@ struct TranscriptCase {
 
 // Names the case by its file when a test fails, instead of dumping bytes.
 // GoogleTest looks the printer up by this name.
-void PrintTo(const TranscriptCase& test,
-             std::ostream* out) {  // NOLINT(readability-identifier-naming)
+// NOLINTNEXTLINE(readability-identifier-naming)
+void PrintTo(const TranscriptCase& test, std::ostream* out) {
   *out << test.path;
 }
 
