@@ -19,9 +19,7 @@ struct TranscriptCase {
 // Names the case by its file when a test fails, instead of dumping bytes.
 // GoogleTest looks the printer up by this name.
 // NOLINTNEXTLINE(readability-identifier-naming)
-void PrintTo(const TranscriptCase& test, std::ostream* out) {
-  *out << test.path;
-}
+void PrintTo(const TranscriptCase& test, std::ostream* out) { *out << test.path; }
 
 std::vector<TranscriptCase> allCases() {
   std::vector<std::string> paths;
