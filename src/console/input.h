@@ -15,7 +15,7 @@ struct InputStream {
   bool ended = false;        // end of input, or a read that failed
   std::size_t position = 0;
   std::size_t length = 0;
-  std::array<char, 4096> buffer{};
+  std::array<char, 1 << 16> buffer{};
 };
 
 // What a dialogue needs of a word: its first byte and the number atoi makes
