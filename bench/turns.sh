@@ -77,7 +77,7 @@ callCount() {
 # Calls of the long session beyond those of the one-turn session, per turn.
 perTurn() {
   awk -v m="$1" -v o="$2" -v t="$turns" \
-    'BEGIN { printf "%.4f (%d calls, %d in a one-turn session)", (m - o) / (t - 1), m, o }'
+    'BEGIN { printf "%.5f (%d calls, %d in a one-turn session)", (m - o) / (t - 1), m, o }'
 }
 if command -v strace >/dev/null 2>&1; then
   manyWrites=$(callCount "$work/many.in" write)
