@@ -91,14 +91,12 @@ void discardPendingInput(InputStream& in) {
   }
 }
 
-std::optional<char> takeAnswer(InputStream& in) {
-  discardPendingInput(in);
+std::optional<char> nextAnswer(InputStream& in) {
   if (!skipBlanks(in)) return std::nullopt;
   return take(in);
 }
 
-std::optional<Word> takeWord(InputStream& in) {
-  discardPendingInput(in);
+std::optional<Word> nextWord(InputStream& in) {
   const std::optional<char> first = skipBlanks(in);
   if (!first) return std::nullopt;
   Word word;
@@ -124,7 +122,19 @@ std::optional<Word> takeWord(InputStream& in) {
   return word;
 }
 
+std::optional<char> nextRawCharacter(InputStream& in) { return take(in); }
+
+std::optional<char> takeAnswer(InputStream& in) {
+  discardPendingInput(in);
+  return nextAnswer(in);
+}
+
+std::optional<Word> takeWord(InputStream& in) {
+  discardPendingInput(in);
+  return nextWord(in);
+}
+
 std::optional<char> takeRawCharacter(InputStream& in) {
   discardPendingInput(in);
-  return take(in);
+  return nextRawCharacter(in);
 }

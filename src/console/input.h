@@ -31,12 +31,17 @@ InputStream openInputStream(int fd);
 // Throws away the input already typed and not yet read.
 void discardPendingInput(InputStream& in);
 
-// Discards, skips blanks and gives the next byte; nullopt at the end of input.
+// Skips blanks and gives the next byte; nullopt at the end of input.
+std::optional<char> nextAnswer(InputStream& in);
+
+// Skips blanks and reads bytes up to the next blank, which stays unread;
+// nullopt at the end of input. The word is never empty.
+std::optional<Word> nextWord(InputStream& in);
+
+// Gives the next byte as it comes, blanks included.
+std::optional<char> nextRawCharacter(InputStream& in);
+
+// The three reads, each after discarding the pending input.
 std::optional<char> takeAnswer(InputStream& in);
-
-// Discards, skips blanks and reads bytes up to the next blank, which stays
-// unread; nullopt at the end of input. The word is never empty.
 std::optional<Word> takeWord(InputStream& in);
-
-// Discards and gives the next byte as it comes, blanks included.
 std::optional<char> takeRawCharacter(InputStream& in);
