@@ -37,6 +37,10 @@ InputStream& readyForAnswer() {
 
 }  // namespace
 
+char answerLetter(char answer) {
+  return answer >= 'a' && answer <= 'z' ? static_cast<char>(answer - 'a' + 'A') : answer;
+}
+
 InputStream& consoleInput() {
   static InputStream in = openInputStream(STDIN_FILENO);
   return in;

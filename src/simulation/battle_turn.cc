@@ -9,7 +9,6 @@
 namespace {
 
 constexpr char kNextTurnAnswer = '\n';
-constexpr char kLeaveAnswer = '.';
 
 enum class Decision { kNextTurn, kStop };
 
@@ -27,7 +26,7 @@ Decision awaitDecision() {
   for (;;) {
     const char answer = readRawCharacter();
     if (answer == kNextTurnAnswer) return Decision::kNextTurn;
-    if (answer == 'E' || answer == 'e') {
+    if (answerLetter(answer) == 'E') {
       writeLine("戦闘のシミュレート終了\n");
       return Decision::kStop;
     }

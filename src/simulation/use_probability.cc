@@ -1,6 +1,5 @@
 #include "simulation/use_probability.h"
 
-#include <cctype>
 #include <cstddef>
 
 #include "console/answer.h"
@@ -10,9 +9,6 @@ namespace {
 
 constexpr double kStartChance = 1.0 / kPlaceCount;  // 0.03125, exact
 constexpr double kPercent = 100.0;
-constexpr char kLeaveAnswer = '.';
-
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 bool isMagicNumber(int number) { return number >= kFirstMagic && number <= kLastMagic; }
 
@@ -68,7 +64,7 @@ void showUseProbability(const MagicField& field) {
     writeLine("\n使用確率を求める魔法の指定( E:End )\nHelpで魔法と対応する番号を確認できます");
     writeText("number : ");
     const Word word = readWord();
-    const char letter = upper(word.first);
+    const char letter = answerLetter(word.first);
     if (letter == 'H') {
       printMagicHelp(MagicHelpForm::kUseProbability);
     } else if (letter == 'E') {
