@@ -1,6 +1,5 @@
 #include "edit/set_magic.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "console/answer.h"
@@ -72,7 +71,7 @@ void askMagic(MagicField& field, int place) {
       return;
     }
     const int magic = word.number;
-    if (magic != kEmptyPlace && isHeld(field, magic)) {
+    if (magic != kEmptyPlace && findHeldPlace(field, magic).has_value()) {
       writeLine("その魔法は既にセットされています\n同じ魔法を複数セットすることはできません");
       continue;
     }
@@ -95,10 +94,6 @@ void askMagic(MagicField& field, int place) {
 }
 
 }  // namespace
-
-bool isHeld(const MagicField& field, MagicId value) {
-  return std::find(field.begin(), field.end(), value) != field.end();
-}
 
 void setMagic(MagicField& field) {
   while (const std::optional<int> place = askPlace()) askMagic(field, *place);

@@ -39,13 +39,6 @@ bool answerMagic(const MagicField& field, int magic) {
 
 }  // namespace
 
-std::optional<int> findHeldPlace(const MagicField& field, MagicId magic) {
-  for (int index = 0; index < kPlaceCount; ++index) {
-    if (field[static_cast<std::size_t>(index)] == magic) return index;
-  }
-  return std::nullopt;
-}
-
 int countRunBefore(const MagicField& field, int held) {
   int count = 0;
   for (int back = 1; back < kPlaceCount; ++back) {

@@ -5,9 +5,6 @@
 
 #include "magic/field.h"
 
-// The first index, from 0 up, whose place holds the magic; nullopt when none.
-std::optional<int> findHeldPlace(const MagicField& field, MagicId magic);
-
 // How many places in a row just before index held, going backwards and on
 // from the first place to the last, the ability passes over: 0 to 31.
 int countRunBefore(const MagicField& field, int held);
