@@ -6,6 +6,14 @@
 
 #include "console/input.h"
 
+// Where a dialogue offers it, an answer that begins with this steps quietly
+// out of the current step.
+constexpr char kLeaveAnswer = '.';
+
+// Answer letters count in either case: the letter in upper case, any other
+// byte as it is.
+char answerLetter(char answer);
+
 // One answer character: blanks and empty lines are skipped.
 char readAnswer();
 

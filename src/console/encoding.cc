@@ -29,7 +29,10 @@ iconv_t shiftJisConverter() {
 std::string encodeText(std::string_view utf8, ConsoleEncoding encoding) {
   if (encoding == ConsoleEncoding::kUtf8) return std::string(utf8);
   iconv_t converter = shiftJisConverter();
-  if (converter == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);
+  // iconv_open's failure value is (iconv_t)-1; no other way to spell it.
+  if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    return std::string(utf8);
+  }
   iconv(converter, nullptr, nullptr, nullptr, nullptr);
 
   std::string out;

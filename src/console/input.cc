@@ -4,10 +4,18 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "console/number.h"
 
 namespace {
+
+// isBlank as a table, for the loop that runs over every byte of a word.
+constexpr std::array<bool, 256> kBlankByte = [] {
+  std::array<bool, 256> table{};
+  for (int byte = 0; byte < 256; ++byte) table[byte] = isBlank(static_cast<char>(byte));
+  return table;
+}();
 
 // Makes sure a byte is buffered; false at the end of input or on an error.
 bool fill(InputStream& in) {
@@ -68,33 +76,65 @@ void discardPendingInput(InputStream& in) {
     in.atLineStart = true;
     return;
   }
-  while (!in.atLineStart) {
-    if (!take(in)) return;
+  // Skips to the next newline a buffer at a time: the rest of a line can be
+  // very long and none of it is needed.
+  while (!in.atLineStart && fill(in)) {
+    const char* start = in.buffer.data() + in.position;
+    const std::size_t left = in.length - in.position;
+    const void* newline = std::memchr(start, '\n', left);
+    if (newline == nullptr) {
+      in.position = in.length;
+      continue;
+    }
+    in.position += static_cast<std::size_t>(static_cast<const char*>(newline) - start) + 1;
+    in.atLineStart = true;
   }
 }
 
-std::optional<char> takeAnswer(InputStream& in) {
-  discardPendingInput(in);
+std::optional<char> nextAnswer(InputStream& in) {
   if (!skipBlanks(in)) return std::nullopt;
   return take(in);
 }
 
-std::optional<Word> takeWord(InputStream& in) {
-  discardPendingInput(in);
+std::optional<Word> nextWord(InputStream& in) {
   const std::optional<char> first = skipBlanks(in);
   if (!first) return std::nullopt;
   Word word;
   word.first = *first;
   NumberScan scan;
-  for (std::optional<char> byte = first; byte && !isBlank(*byte); byte = peek(in)) {
-    feedNumberScan(scan, *byte);
-    advance(in);
+  // A buffer at a time: a word may be as long as the input.
+  while (fill(in)) {
+    const char* bytes = in.buffer.data();
+    std::size_t position = in.position;
+    while (position < in.length && scan.phase != NumberScan::Phase::kDone &&
+           !isBlank(bytes[position])) {
+      feedNumberScan(scan, bytes[position]);
+      ++position;
+    }
+    while (position < in.length && !kBlankByte[static_cast<unsigned char>(bytes[position])]) {
+      ++position;
+    }
+    in.atLineStart = false;  // the word's bytes are never newlines
+    in.position = position;
+    if (position < in.length) break;  // the blank after the word stays unread
   }
   word.number = numberScanValue(scan);
   return word;
 }
 
+std::optional<char> nextRawCharacter(InputStream& in) { return take(in); }
+
+std::optional<char> takeAnswer(InputStream& in) {
+  discardPendingInput(in);
+  return nextAnswer(in);
+}
+
+std::optional<Word> takeWord(InputStream& in) {
+  discardPendingInput(in);
+  return nextWord(in);
+}
+
 std::optional<char> takeRawCharacter(InputStream& in) {
   discardPendingInput(in);
-  return take(in);
+  return nextRawCharacter(in);
 }

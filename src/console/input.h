@@ -15,7 +15,7 @@ struct InputStream {
   bool ended = false;        // end of input, or a read that failed
   std::size_t position = 0;
   std::size_t length = 0;
-  std::array<char, 4096> buffer{};
+  std::array<char, 1 << 16> buffer{};
 };
 
 // What a dialogue needs of a word: its first byte and the number atoi makes
@@ -31,12 +31,17 @@ InputStream openInputStream(int fd);
 // Throws away the input already typed and not yet read.
 void discardPendingInput(InputStream& in);
 
-// Discards, skips blanks and gives the next byte; nullopt at the end of input.
+// Skips blanks and gives the next byte; nullopt at the end of input.
+std::optional<char> nextAnswer(InputStream& in);
+
+// Skips blanks and reads bytes up to the next blank, which stays unread;
+// nullopt at the end of input. The word is never empty.
+std::optional<Word> nextWord(InputStream& in);
+
+// Gives the next byte as it comes, blanks included.
+std::optional<char> nextRawCharacter(InputStream& in);
+
+// The three reads, each after discarding the pending input.
 std::optional<char> takeAnswer(InputStream& in);
-
-// Discards, skips blanks and reads bytes up to the next blank, which stays
-// unread; nullopt at the end of input. The word is never empty.
 std::optional<Word> takeWord(InputStream& in);
-
-// Discards and gives the next byte as it comes, blanks included.
 std::optional<char> takeRawCharacter(InputStream& in);

@@ -16,11 +16,6 @@ void takeDigit(NumberScan& scan, char byte) {
 
 }  // namespace
 
-bool isBlank(char byte) {
-  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
-         byte == '\r';
-}
-
 void feedNumberScan(NumberScan& scan, char byte) {
   switch (scan.phase) {
     case NumberScan::Phase::kLeadingSpace:

@@ -26,4 +26,7 @@ int atoiRule(std::string_view text);
 int oneCharacterNumber(char answer);
 
 // Whether the byte is a blank: space, \t, \n, \v, \f or \r.
-bool isBlank(char byte);
+constexpr bool isBlank(char byte) {
+  return byte == ' ' || byte == '\t' || byte == '\n' || byte == '\v' || byte == '\f' ||
+         byte == '\r';
+}

@@ -9,9 +9,9 @@ TEST(AtoiRule, TakesTheLeadingSignedDigits) {
     const char* text;
     int number;
   } cases[] = {
-      {"5abc", 5}, {"007", 7},  {"+7", 7},   {"-1", -1},   {"1.5", 1},     {"abc", 0},
-      {"x12", 0},  {"12abc", 12}, {"", 0},   {"-", 0},     {"+-3", 0},     {" \t\n42", 42},
-      {"--1", 0},  {"-0", 0},   {"1 2", 1},  {"０７", 0},  // full-width digits are no digits
+      {"5abc", 5}, {"007", 7},    {"+7", 7},  {"-1", -1},  {"1.5", 1}, {"abc", 0},
+      {"x12", 0},  {"12abc", 12}, {"", 0},    {"-", 0},    {"+-3", 0}, {" \t\n42", 42},
+      {"--1", 0},  {"-0", 0},     {"1 2", 1}, {"０７", 0},  // full-width digits are no digits
   };
   for (const auto& c : cases) EXPECT_EQ(atoiRule(c.text), c.number) << '"' << c.text << '"';
 }

@@ -1,17 +1,11 @@
 #include "edit/set_magic.h"
 
-#include <algorithm>
-#include <cctype>
 #include <optional>
 
 #include "console/answer.h"
 #include "console/output.h"
 
 namespace {
-
-constexpr char kLeaveAnswer = '.';
-
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 bool isPlaceNumber(int number) { return number >= 1 && number <= kPlaceCount; }
 
@@ -26,7 +20,7 @@ std::optional<int> askPlace() {
     writeLine("魔法欄の指定( E:End )\nHelpで番号と対応する魔法欄を確認できます");
     writeText("place : ");
     const Word word = readWord();
-    const char letter = upper(word.first);
+    const char letter = answerLetter(word.first);
     if (letter == 'H') {
       printPlaceHelp();
     } else if (word.first == kLeaveAnswer) {
@@ -54,8 +48,8 @@ Decision askConfirmation(int place, int magic) {
   writeText("よろしいですか？(Yes/No) : ");
   for (;;) {
     const char answer = readAnswer();
-    if (upper(answer) == 'Y') return Decision::kSet;
-    if (upper(answer) == 'N') return Decision::kCancel;
+    if (answerLetter(answer) == 'Y') return Decision::kSet;
+    if (answerLetter(answer) == 'N') return Decision::kCancel;
     if (answer == kLeaveAnswer) return Decision::kBack;
     writeLine("Yes,Noのいずれかを入力してください");
   }
@@ -68,7 +62,7 @@ void askMagic(MagicField& field, int place) {
     writeLine("\nセットする魔法の指定( -1:クリア )\nHelpで魔法と対応する番号を確認できます");
     writeText("number : ");
     const Word word = readWord();
-    if (upper(word.first) == 'H') {
+    if (answerLetter(word.first) == 'H') {
       printMagicHelp(MagicHelpForm::kPlaceAssignment);
       continue;
     }
@@ -77,7 +71,7 @@ void askMagic(MagicField& field, int place) {
       return;
     }
     const int magic = word.number;
-    if (magic != kEmptyPlace && isHeld(field, magic)) {
+    if (magic != kEmptyPlace && findHeldPlace(field, magic).has_value()) {
       writeLine("その魔法は既にセットされています\n同じ魔法を複数セットすることはできません");
       continue;
     }
@@ -100,10 +94,6 @@ void askMagic(MagicField& field, int place) {
 }
 
 }  // namespace
-
-bool isHeld(const MagicField& field, MagicId value) {
-  return std::find(field.begin(), field.end(), value) != field.end();
-}
 
 void setMagic(MagicField& field) {
   while (const std::optional<int> place = askPlace()) askMagic(field, *place);

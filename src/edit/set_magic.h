@@ -7,6 +7,3 @@
 // clear), and stores it after a Yes/No question. A magic the list already
 // holds anywhere is refused. Ends at the place prompt with E or `.`.
 void setMagic(MagicField& field);
-
-// Whether any place holds exactly this value.
-bool isHeld(const MagicField& field, MagicId value);

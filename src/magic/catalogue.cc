@@ -15,19 +15,19 @@ struct CatalogueEntry {
 };
 
 constexpr std::array<CatalogueEntry, kLastMagic> kCatalogue = {{
-    {"ケアル", false},     {"ケアルラ", false},   {"ケアルガ", false},   {"リジェネ", false},
-    {"レイズ", false},     {"アレイズ", false},   {"ゾンビー", true},    {"デス", true},
-    {"ホーリー", true},    {"ファイア", true},    {"ファイラ", true},    {"ファイガ", true},
-    {"フレア", true},      {"ブリザド", true},    {"ブリザラ", true},    {"ブリザガ", true},
-    {"ウォータ", true},    {"サンダー", true},    {"サンダラ", true},    {"サンダガ", true},
-    {"エアロ", true},      {"トルネド", true},    {"エスナ", false},     {"デスペル", true},
-    {"プロテス", false},   {"シェル", false},     {"リフレク", false},   {"ドレイン", true},
-    {"オーラ", false},     {"ヘイスト", false},   {"スロウ", true},      {"ストップ", true},
-    {"クエイク", true},    {"グラビデ", true},    {"ダブル", false},     {"トリプル", false},
-    {"バイオ", true},      {"ブレイク", true},    {"ブライン", true},    {"サイレス", true},
-    {"バーサク", true},    {"スリプル", true},    {"コンフュ", true},    {"ペイン", true},
-    {"メルトン", true},    {"メテオ", true},      {"アルテマ", true},    {"レビテト", false},
-    {"ライブラ", true},    {"アポカリプス", true},
+    {"ケアル", false},   {"ケアルラ", false},    {"ケアルガ", false}, {"リジェネ", false},
+    {"レイズ", false},   {"アレイズ", false},    {"ゾンビー", true},  {"デス", true},
+    {"ホーリー", true},  {"ファイア", true},     {"ファイラ", true},  {"ファイガ", true},
+    {"フレア", true},    {"ブリザド", true},     {"ブリザラ", true},  {"ブリザガ", true},
+    {"ウォータ", true},  {"サンダー", true},     {"サンダラ", true},  {"サンダガ", true},
+    {"エアロ", true},    {"トルネド", true},     {"エスナ", false},   {"デスペル", true},
+    {"プロテス", false}, {"シェル", false},      {"リフレク", false}, {"ドレイン", true},
+    {"オーラ", false},   {"ヘイスト", false},    {"スロウ", true},    {"ストップ", true},
+    {"クエイク", true},  {"グラビデ", true},     {"ダブル", false},   {"トリプル", false},
+    {"バイオ", true},    {"ブレイク", true},     {"ブライン", true},  {"サイレス", true},
+    {"バーサク", true},  {"スリプル", true},     {"コンフュ", true},  {"ペイン", true},
+    {"メルトン", true},  {"メテオ", true},       {"アルテマ", true},  {"レビテト", false},
+    {"ライブラ", true},  {"アポカリプス", true},
 }};
 
 constexpr std::string_view kEmptyDisplay = "    ----    ";
@@ -56,8 +56,8 @@ std::string padRight(std::string_view text, int width) {
 
 std::string helpCell(MagicId id, int numberWidth, MagicHelpForm form) {
   std::ostringstream cell;
-  cell << std::setw(numberWidth) << std::setfill(numberWidth == kCellNumberWidth ? '0' : ' ')
-       << id << ':';
+  cell << std::setw(numberWidth) << std::setfill(numberWidth == kCellNumberWidth ? '0' : ' ') << id
+       << ':';
   std::string_view name = entry(id).name;
   if (id == kZombie && form == MagicHelpForm::kUseProbability) name = kZombieDashName;
   return cell.str() + padRight(name, kDisplayNameWidth);

@@ -45,10 +45,19 @@ void writeHelpBlock(int block, std::string_view header) {
 
 }  // namespace
 
+std::optional<int> findHeldPlace(const MagicField& field, MagicId value) {
+  for (int index = 0; index < kPlaceCount; ++index) {
+    if (field[static_cast<std::size_t>(index)] == value) return index;
+  }
+  return std::nullopt;
+}
+
 void viewMagicField(const MagicField& field) {
   writeLine("                                   魔法一覧");
-  writeGridBlock(field, 0, "    |----page 1----|  |----page 3----|  |----page 5----|  |----page 7----|");
-  writeGridBlock(field, 1, "    |----page 2----|  |----page 4----|  |----page 6----|  |----page 8----|");
+  writeGridBlock(field, 0,
+                 "    |----page 1----|  |----page 3----|  |----page 5----|  |----page 7----|");
+  writeGridBlock(field, 1,
+                 "    |----page 2----|  |----page 4----|  |----page 6----|  |----page 8----|");
 }
 
 void printPlaceHelp() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 
 #include "magic/catalogue.h"
 
@@ -11,6 +12,10 @@ constexpr int kPageCount = kPlaceCount / kPagePlaceCount;
 
 // Place p (1 to 32) is stored at index p - 1.
 using MagicField = std::array<MagicId, kPlaceCount>;
+
+// The first index, from 0 up, whose place holds exactly this value;
+// nullopt when no place does.
+std::optional<int> findHeldPlace(const MagicField& field, MagicId value);
 
 // Writes the 13-line grid of the list: odd pages across the top block, even
 // pages across the bottom one, the places of a page down its column.

@@ -30,9 +30,17 @@ TEST(ViewMagicField, AnEmptyListIsThirteenLines) {
   const std::vector<std::string> expected = {
       "                                   魔法一覧",
       "    |----page 1----|  |----page 3----|  |----page 5----|  |----page 7----|",
-      kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, "",
+      kEmptyRow,
+      kEmptyRow,
+      kEmptyRow,
+      kEmptyRow,
+      "",
       "    |----page 2----|  |----page 4----|  |----page 6----|  |----page 8----|",
-      kEmptyRow, kEmptyRow, kEmptyRow, kEmptyRow, "",
+      kEmptyRow,
+      kEmptyRow,
+      kEmptyRow,
+      kEmptyRow,
+      "",
   };
   EXPECT_EQ(gridLines(MagicField{}), expected);
 }
@@ -49,8 +57,10 @@ TEST(ViewMagicField, PlacesGoDownTheirPageAndPagesAlternateBlocks) {
   EXPECT_EQ(lines[2], "    |   ファイア   |  |     デス     |  |     ----     |  |     ----     |");
   EXPECT_EQ(lines[3], "    | アポカリプス |  |     ----     |  |     ----     |  |     ----     |");
   EXPECT_EQ(lines[8], "    |   ゾンビー   |  |     ----     |  |     ----     |  |     ----     |");
-  EXPECT_EQ(lines[11], "    |     ----     |  |     ----     |  |     ----     |  |  Not Found!  |");
-  for (const int empty : {4, 5, 9, 10}) EXPECT_EQ(lines[static_cast<std::size_t>(empty)], kEmptyRow);
+  EXPECT_EQ(lines[11],
+            "    |     ----     |  |     ----     |  |     ----     |  |  Not Found!  |");
+  for (const int empty : {4, 5, 9, 10})
+    EXPECT_EQ(lines[static_cast<std::size_t>(empty)], kEmptyRow);
 }
 
 TEST(ViewMagicField, ShowsEveryOutOfRangeValueAsNotFound) {

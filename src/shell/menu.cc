@@ -1,6 +1,5 @@
 #include "shell/menu.h"
 
-#include <cctype>
 #include <initializer_list>
 #include <string_view>
 
@@ -36,15 +35,12 @@ constexpr std::string_view kAskYesOrNo = "Yes,Noのいずれかを入力して�
 constexpr std::string_view kReturnQuestion = "メインルーチンに戻りますか？(Yes/No) : ";
 constexpr char kHelpLetter = 'H';
 constexpr char kEndLetter = 'E';
-constexpr char kLeaveAnswer = '.';
-
-char upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 
 // True when the user confirms; `N` and `.` decline with an empty line.
 bool confirmEnd(std::string_view question) {
   for (;;) {
     writeText(question);
-    const char answer = upper(readAnswer());
+    const char answer = answerLetter(readAnswer());
     if (answer == 'Y') return true;
     if (answer == 'N' || answer == kLeaveAnswer) {
       writeLineEnd();
@@ -79,7 +75,7 @@ void runMenu(const Menu& menu, MagicField& field) {
   for (;;) {
     writeText(kPrompt);
     const char typed = readAnswer();
-    const char letter = upper(typed);
+    const char letter = answerLetter(typed);
     if (letter == kHelpLetter) {
       writeHelp(menu);
     } else if (letter == kEndLetter) {

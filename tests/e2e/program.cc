@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,9 +20,11 @@ void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK
                             const std::vector<std::string>& environment) {
   if (chdir(directory.c_str()) != 0) _exit(127);
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   std::vector<char*> env;
+  env.reserve(environment.size() + 1);
   for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
   env.push_back(nullptr);
   execve(args[0], args.data(), env.data());
@@ -41,11 +44,11 @@ bool drain(int fd, std::string& into) {
   }
 }
 
-}  // namespace
-
-ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& directory,
-                      const std::vector<std::string>& environment, const std::string& input,
-                      std::chrono::milliseconds timeout) {
+// Runs the program with `inputFile` as its standard input, or with `input`
+// written into a pipe when inputFile is negative.
+ProgramRun run(const std::vector<std::string>& argv, const std::string& directory,
+               const std::vector<std::string>& environment, const std::string& input, int inputFile,
+               std::chrono::milliseconds timeout) {
   signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
@@ -53,7 +56,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& d
   }
   const pid_t child = fork();
   if (child == 0) {
-    dup2(in[0], STDIN_FILENO);
+    dup2(inputFile >= 0 ? inputFile : in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     execChild(argv, directory, environment);
@@ -65,7 +68,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& d
   setNonBlocking(out[0]);
   setNonBlocking(err[0]);
 
-  ProgramRun run;
+  ProgramRun result;
   std::size_t written = 0;
   int inFd = in[1];
   if (input.empty()) {
@@ -78,17 +81,16 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& d
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
-      run.timedOut = true;
+      result.timedOut = true;
       kill(child, SIGKILL);
       break;
     }
     // A negative descriptor is one poll passes over.
-    pollfd fds[3] = {{outOpen ? out[0] : -1, POLLIN, 0},
-                     {errOpen ? err[0] : -1, POLLIN, 0},
-                     {inFd, POLLOUT, 0}};
+    pollfd fds[3] = {
+        {outOpen ? out[0] : -1, POLLIN, 0}, {errOpen ? err[0] : -1, POLLIN, 0}, {inFd, POLLOUT, 0}};
     poll(fds, 3, static_cast<int>(left.count()));
-    if (outOpen && fds[0].revents != 0) outOpen = drain(out[0], run.output);
-    if (errOpen && fds[1].revents != 0) errOpen = drain(err[0], run.errors);
+    if (outOpen && fds[0].revents != 0) outOpen = drain(out[0], result.output);
+    if (errOpen && fds[1].revents != 0) errOpen = drain(err[0], result.errors);
     if (inFd >= 0 && fds[2].revents != 0) {
       const ssize_t count = write(inFd, input.data() + written, input.size() - written);
       if (count > 0) written += static_cast<std::size_t>(count);
@@ -102,16 +104,37 @@ ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& d
   close(out[0]);
   close(err[0]);
   int status = 0;
-  waitpid(child, &status, 0);
-  if (WIFEXITED(status)) run.exitStatus = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-  return run;
+  rusage usage{};
+  wait4(child, &status, 0, &usage);
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+  result.peakMemoryKib = usage.ru_maxrss;
+  return result;
+}
+
+}  // namespace
+
+ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& directory,
+                      const std::vector<std::string>& environment, const std::string& input,
+                      std::chrono::milliseconds timeout) {
+  return run(argv, directory, environment, input, -1, timeout);
+}
+
+ProgramRun runProgramOnFile(const std::vector<std::string>& argv, const std::string& directory,
+                            const std::vector<std::string>& environment,
+                            const std::string& inputPath, std::chrono::milliseconds timeout) {
+  const int fd = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  ProgramRun result = run(argv, directory, environment, "", fd, timeout);
+  close(fd);
+  return result;
 }
 
 std::vector<std::string> programEnvironment(const std::string& locale) {
   std::vector<std::string> environment = {"PATH=/usr/bin:/bin", "LC_ALL=" + locale};
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
-    if (const char* value = std::getenv(name)) environment.push_back(std::string(name) + "=" + value);
+    if (const char* value = std::getenv(name))
+      environment.push_back(std::string(name) + "=" + value);
   }
   return environment;
 }

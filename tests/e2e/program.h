@@ -7,11 +7,12 @@
 #include <vector>
 
 struct ProgramRun {
-  std::string output;     // standard output, byte for byte
-  std::string errors;     // standard error (sanitizer reports land here)
-  int exitStatus = -1;    // -1 when the program did not exit normally
-  int signal = 0;         // the signal that ended it, if one did
-  bool timedOut = false;  // killed because it ran past the time limit
+  std::string output;      // standard output, byte for byte
+  std::string errors;      // standard error (sanitizer reports land here)
+  int exitStatus = -1;     // -1 when the program did not exit normally
+  int signal = 0;          // the signal that ended it, if one did
+  bool timedOut = false;   // killed because it ran past the time limit
+  long peakMemoryKib = 0;  // the largest resident set the program reached
 };
 
 // Runs `argv` in `directory` with `environment` (NAME=value entries) and
@@ -19,6 +20,12 @@ struct ProgramRun {
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& directory,
                       const std::vector<std::string>& environment, const std::string& input,
                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// The same, with standard input read from the file at `inputPath`.
+ProgramRun runProgramOnFile(const std::vector<std::string>& argv, const std::string& directory,
+                            const std::vector<std::string>& environment,
+                            const std::string& inputPath,
+                            std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
 // The environment a test runs the program with: the given locale, and the
 // sanitizer settings of the test run passed through.

@@ -1,12 +1,13 @@
 // Plays every transcript in transcripts/ against the built program, in each
 // of its encodings, and compares every byte the program writes.
+#include "transcript.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 
 #include "program.h"
-#include "transcript.h"
 
 namespace {
 
@@ -16,6 +17,8 @@ struct TranscriptCase {
 };
 
 // Names the case by its file when a test fails, instead of dumping bytes.
+// GoogleTest looks the printer up by this name.
+// NOLINTNEXTLINE(readability-identifier-naming)
 void PrintTo(const TranscriptCase& test, std::ostream* out) { *out << test.path; }
 
 std::vector<TranscriptCase> allCases() {
@@ -26,16 +29,21 @@ std::vector<TranscriptCase> allCases() {
   std::sort(paths.begin(), paths.end());
   std::vector<TranscriptCase> cases;
   for (const std::string& path : paths) {
-    for (const ConsoleEncoding encoding : {ConsoleEncoding::kShiftJis, ConsoleEncoding::kUtf8}) {
-      cases.push_back({path, encoding});
+    // A transcript that does not parse still gets its cases, to report why.
+    std::vector<ConsoleEncoding> encodings = {ConsoleEncoding::kShiftJis, ConsoleEncoding::kUtf8};
+    std::string text, error;
+    if (readWholeFile(path, text)) {
+      if (const auto transcript = parseTranscript(text, &error)) encodings = transcript->encodings;
     }
+    for (const ConsoleEncoding encoding : encodings) cases.push_back({path, encoding});
   }
   return cases;
 }
 
 std::string caseName(const testing::TestParamInfo<TranscriptCase>& info) {
   std::string name = std::filesystem::path(info.param.path).stem().string();
-  std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
   return name + (info.param.encoding == ConsoleEncoding::kUtf8 ? "_utf8" : "_cp932");
 }
 
@@ -47,10 +55,6 @@ TEST_P(TranscriptTest, ProgramWritesExactlyTheTranscript) {
   ASSERT_TRUE(readWholeFile(test.path, text)) << test.path;
   const std::optional<Transcript> transcript = parseTranscript(text, &error);
   ASSERT_TRUE(transcript) << test.path << ": " << error;
-  const auto& encodings = transcript->encodings;
-  if (std::find(encodings.begin(), encodings.end(), test.encoding) == encodings.end()) {
-    GTEST_SKIP() << "this transcript runs in the other encoding only";
-  }
 
   ScratchDirectory directory;
   ASSERT_FALSE(directory.path.empty());

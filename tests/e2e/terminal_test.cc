@@ -1,0 +1,129 @@
+// The program at a real terminal: its prompt is on the screen before it
+// waits, and lines typed ahead of a prompt are thrown away, not taken as
+// answers to it.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "program.h"
+
+namespace {
+
+class Terminal {
+ public:
+  Terminal() {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    const std::string slave = ptsname(master_);
+    ScratchDirectory* directory = &directory_;
+    child_ = fork();
+    if (child_ == 0) {
+      setsid();
+      const int fd = open(slave.c_str(), O_RDWR);
+      if (fd < 0 || chdir(directory->path.c_str()) != 0) _exit(127);
+      dup2(fd, STDIN_FILENO);
+      dup2(fd, STDOUT_FILENO);
+      dup2(fd, STDERR_FILENO);
+      const std::string program = programPath();
+      char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
+      char locale[] = "LC_ALL=C.UTF-8";
+      char* envp[] = {locale, nullptr};
+      execve(argv[0], argv, envp);
+      _exit(127);
+    }
+  }
+
+  ~Terminal() {
+    if (child_ > 0 && !exited_) {
+      kill(child_, SIGKILL);
+      waitpid(child_, nullptr, 0);
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  bool started() const { return child_ > 0; }
+
+  void type(const std::string& keys) {
+    ASSERT_EQ(write(master_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
+  }
+
+  // Reads the screen until `text` has appeared after what was already
+  // seen; false when it does not within the time.
+  bool waitFor(const std::string& text,
+               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (screen_.find(text, seen_) == std::string::npos) {
+      if (!readSome(deadline)) return false;
+    }
+    seen_ = screen_.find(text, seen_) + text.size();
+    return true;
+  }
+
+  // Everything on the screen after what was seen, waiting `span` for more.
+  std::string collect(std::chrono::milliseconds span) {
+    const auto deadline = std::chrono::steady_clock::now() + span;
+    while (readSome(deadline)) {
+    }
+    return screen_.substr(seen_);
+  }
+
+  bool running() { return waitpid(child_, &status_, WNOHANG) == 0; }
+
+  int exitStatus() {
+    waitpid(child_, &status_, 0);
+    exited_ = true;
+    return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  }
+
+ private:
+  bool readSome(std::chrono::steady_clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd = {master_, POLLIN, 0};
+    if (poll(&fd, 1, static_cast<int>(left.count())) <= 0) return false;
+    char buffer[4096];
+    const ssize_t count = read(master_, buffer, sizeof buffer);
+    if (count <= 0) return false;
+    screen_.append(buffer, static_cast<std::size_t>(count));
+    return true;
+  }
+
+  ScratchDirectory directory_;
+  int master_ = -1;
+  pid_t child_ = -1;
+  int status_ = 0;
+  bool exited_ = false;
+  std::string screen_;
+  std::size_t seen_ = 0;
+};
+
+}  // namespace
+
+TEST(Terminal, PromptsAreVisibleAndTypedAheadLinesAreDropped) {
+  Terminal terminal;
+  ASSERT_TRUE(terminal.started());
+  ASSERT_TRUE(terminal.waitFor("command : ")) << "no prompt before the wait";
+
+  // Three lines at once: x answers the prompt; E and Y were typed ahead of
+  // the next prompt and must not end the program.
+  terminal.type("x\nE\nY\n");
+  ASSERT_TRUE(terminal.waitFor("未定義のコマンド : 『 x 』"));
+  ASSERT_TRUE(terminal.waitFor("command : "));
+  const std::string later = terminal.collect(std::chrono::milliseconds(500));
+  EXPECT_EQ(later.find("終了しますか"), std::string::npos) << later;
+  EXPECT_TRUE(terminal.running());
+
+  terminal.type("E\n");
+  ASSERT_TRUE(terminal.waitFor("終了しますか？(Yes/No) : "));
+  terminal.type("y\n");
+  EXPECT_EQ(terminal.exitStatus(), 0);
+}
