@@ -1,20 +1,11 @@
 #include "storage/slot_dialogue.h"
 
-#include <cctype>
-
 #include "console/answer.h"
 #include "console/number.h"
 #include "console/output.h"
 #include "storage/slot_line.h"
 
 namespace {
-
-constexpr char kLeaveAnswer = '.';
-
-// The letter in either case; `upper` is the upper case one.
-bool isLetter(char answer, char upper) {
-  return std::toupper(static_cast<unsigned char>(answer)) == upper;
-}
 
 bool isSlotNumber(int number) { return number >= 1 && number <= kSlotCount; }
 
@@ -25,7 +16,7 @@ std::optional<int> askSlot(const SlotDialogueTexts& texts) {
     writeText(texts.slotPrompt);
     const char answer = readAnswer();
     if (answer == kLeaveAnswer) return std::nullopt;
-    if (isLetter(answer, 'E')) {
+    if (answerLetter(answer) == 'E') {
       writeLine(texts.stopMessage);
       return std::nullopt;
     }
@@ -42,13 +33,14 @@ Confirmation confirmSlot(const SlotDialogueTexts& texts, int slot, const MagicFi
     writeText(texts.question);
     writeText("よろしいですか？ (y/n) : ");
     const char answer = readAnswer();
+    const char letter = answerLetter(answer);
     if (answer == kLeaveAnswer) return Confirmation::kLeave;
-    if (isLetter(answer, 'Y')) return Confirmation::kYes;
-    if (isLetter(answer, 'N')) {
+    if (letter == 'Y') return Confirmation::kYes;
+    if (letter == 'N') {
       writeText("キャンセルします\n");
       return Confirmation::kNo;
     }
-    if (isLetter(answer, 'V')) {
+    if (letter == 'V') {
       viewMagicField(shown);
     } else {
       writeText("Yes,Noのいずれかを入力してください\n");
