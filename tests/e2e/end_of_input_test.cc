@@ -30,6 +30,13 @@ const EndCase kEndCases[] = {
     {"I\nE\n", "メインルーチンに戻りますか？(Yes/No) : "},
     // The last line has no line end: its answer is read, then the end.
     {"S\nM\n3", "number : "},
+    {"R\nS\n", "number : "},
+    {"S\nM\n1\n10\ny\nE\nE\nY\nR\nB\n",
+     "終了する場合はEndを、続ける場合はエンターキーを押してください...   "},
+    {"I\nI\n", "読み込むスロットを指定してください : "},
+    {"I\nI\n3\n", "よろしいですか？ (y/n) : "},
+    {"I\nO\n", "書き込むスロットを指定してください : "},
+    {"I\nO\n3\nv\n", "よろしいですか？ (y/n) : "},
     {"yes", "        Helpでコマンドを確認してください\n\ncommand : "},
 };
 
@@ -42,6 +49,9 @@ std::string endsWith(const std::string& text, std::size_t count) {
 TEST(EndOfInput, EndsTheProgramQuietlyAtEveryKindOfPrompt) {
   for (const EndCase& test : kEndCases) {
     ScratchDirectory directory;
+    std::string starter;
+    ASSERT_TRUE(readWholeFile(SERYUKA_STARTER_FILE, starter));
+    ASSERT_TRUE(writeWholeFile(directory.path + "/magicfield.dat", starter));
     const ProgramRun run =
         runProgram({programPath()}, directory.path, programEnvironment("C.UTF-8"), test.input);
     EXPECT_FALSE(run.timedOut) << test.input;
