@@ -16,7 +16,6 @@ need libclang-rt-14-dev /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.
 need strace /usr/bin/strace
 need time /usr/bin/time
 need util-linux /usr/bin/setpriv
-need e2fsprogs /usr/bin/chattr
 
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" -ne 0 ]; then
