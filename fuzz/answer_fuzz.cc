@@ -10,6 +10,7 @@
 #include "console/input.h"
 #include "console/number.h"
 
+// NOLINTNEXTLINE(readability-identifier-naming): libFuzzer's entry point
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const int fd = memfd_create("answers", 0);
   if (fd < 0) return 0;
