@@ -10,6 +10,8 @@ need() {  # need PACKAGE PATH: the package is wanted when PATH is absent
 need cmake /usr/bin/cmake
 need g++ /usr/bin/g++
 need clang /usr/bin/clang++
+need clang-format /usr/bin/clang-format
+need clang-tidy /usr/bin/clang-tidy
 need libgtest-dev /usr/include/gtest/gtest.h
 need libgmock-dev /usr/include/gmock/gmock.h
 need libclang-rt-14-dev /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
