@@ -1,0 +1,42 @@
+// What only the platform can do for the console: move bytes in and out,
+// tell a terminal from a pipe, drop typed-ahead input, and pick and convert
+// the encoding. Each platform implements all of it in one file of its own.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "console/encoding.h"
+
+// The two ends of a console: the bytes the user types and the bytes shown.
+class ConsoleDevice {
+ public:
+  ConsoleDevice() = default;
+  ConsoleDevice(const ConsoleDevice&) = delete;
+  ConsoleDevice& operator=(const ConsoleDevice&) = delete;
+  virtual ~ConsoleDevice() = default;
+
+  // Reads at most `size` bytes into `buffer`: how many, 0 at the end of the
+  // input, -1 when reading failed. An interrupted read is retried here.
+  virtual std::ptrdiff_t read(char* buffer, std::size_t size) = 0;
+  // Whether the input is a terminal, where keys typed ahead of a prompt are
+  // thrown away; from a pipe or a file every byte counts.
+  virtual bool interactive() const = 0;
+  // Throws away what the terminal holds typed and not yet read.
+  virtual void dropTypedAhead() = 0;
+  // Writes all the bytes, already in the console's encoding; false when
+  // that failed.
+  virtual bool write(std::string_view bytes) = 0;
+};
+
+// The process's own console: its standard input and standard output.
+std::unique_ptr<ConsoleDevice> openStandardConsole();
+
+// The encoding the user's console shows the program's texts in.
+ConsoleEncoding detectConsoleEncoding();
+
+// UTF-8 text in the encoding; a character the encoding cannot hold, or a
+// broken sequence, comes out as '?'.
+std::string convertText(std::string_view utf8, ConsoleEncoding encoding);
