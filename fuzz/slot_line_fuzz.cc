@@ -1,6 +1,6 @@
-// Any bytes as a line of magicfield.dat: reading never crashes, a good line
-// gives only numbers a token of three characters can hold and reads back
-// the same once written, and a bad line gets its message exactly once.
+// Any bytes as a line of magicfield.dat: reading never crashes, and a good
+// line gives only numbers a token of three characters can hold and reads
+// back the same once written.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -8,14 +8,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/output.h"
 #include "storage/slot_line.h"
 
 namespace {
 
 constexpr int kLowest = -99;
 constexpr int kHighest = 999;
-constexpr std::string_view kBadFormat = "magicfield.datのフォーマットが不適です";
 
 void check(bool condition) {
   if (!condition) std::abort();
@@ -26,17 +24,8 @@ void check(bool condition) {
 // NOLINTNEXTLINE(readability-identifier-naming): libFuzzer's entry point
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(data), size);
-  setOutputEncoding(ConsoleEncoding::kUtf8);
-  std::string out;
-  captureOutput(&out);
-  const std::optional<SlotNumbers> numbers = readSlotNumbers(line);
-  captureOutput(nullptr);
-
-  if (!numbers) {
-    check(out == kBadFormat);
-    return 0;
-  }
-  check(out.empty());
+  const std::optional<SlotNumbers> numbers = scanSlotNumbers(line);
+  if (!numbers) return 0;
   check(std::all_of(numbers->begin(), numbers->end(),
                     [](int n) { return n >= kLowest && n <= kHighest; }));
 

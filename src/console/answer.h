@@ -1,10 +1,10 @@
-// The reads every dialogue uses, on standard input. Each flushes the output
-// first, so the prompt is visible before the program waits. When the input
-// has ended (or a read fails) there is nothing left to answer with: the
-// program writes one newline and ends with status 0.
+// What the dialogues make of answers: the letters, the leave answer and the
+// one Yes/No question they all ask.
 #pragma once
 
-#include "console/input.h"
+#include <string_view>
+
+#include "console/console.h"
 
 // Where a dialogue offers it, an answer that begins with this steps quietly
 // out of the current step.
@@ -14,14 +14,14 @@ constexpr char kLeaveAnswer = '.';
 // byte as it is.
 char answerLetter(char answer);
 
-// One answer character: blanks and empty lines are skipped.
-char readAnswer();
+enum class Reply { kYes, kNo, kLeave, kOther };
 
-// One blank-delimited word, never empty.
-Word readWord();
+struct YesNoQuestion {
+  std::string_view prompt;  // written before the first answer is read
+  bool promptAgain;         // written again after each refused answer
+  char otherLetter = 0;     // a further answer the caller handles, if any
+};
 
-// The next byte as it comes, blanks and the line end included.
-char readRawCharacter();
-
-// Where the reads take their bytes from; standard input unless set. For tests.
-InputStream& consoleInput();
+// Reads answers until one is Y, N, `.` or the other letter (either case),
+// asking again with the Yes/No request after every other answer.
+Reply askYesNo(Console& console, const YesNoQuestion& question);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "console/platform.h"
+
 TEST(EncodeText, WritesTheShiftJisBytesOfTheProgramsTexts) {
   const struct {
     const char* utf8;
@@ -15,14 +17,14 @@ TEST(EncodeText, WritesTheShiftJisBytesOfTheProgramsTexts) {
       {"ゾンビー", "\x83\x5D\x83\x93\x83\x72\x81\x5B"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(encodeText(c.utf8, ConsoleEncoding::kShiftJis), c.shiftJis) << c.utf8;
-    EXPECT_EQ(encodeText(c.utf8, ConsoleEncoding::kUtf8), c.utf8);
+    EXPECT_EQ(convertText(c.utf8, ConsoleEncoding::kShiftJis), c.shiftJis) << c.utf8;
+    EXPECT_EQ(convertText(c.utf8, ConsoleEncoding::kUtf8), c.utf8);
   }
 }
 
 TEST(EncodeText, ReplacesWhatShiftJisCannotHold) {
-  EXPECT_EQ(encodeText("a😀b", ConsoleEncoding::kShiftJis), "a?b");
-  EXPECT_EQ(encodeText("a\xE3\x81", ConsoleEncoding::kShiftJis), "a?");
+  EXPECT_EQ(convertText("a😀b", ConsoleEncoding::kShiftJis), "a?b");
+  EXPECT_EQ(convertText("a\xE3\x81", ConsoleEncoding::kShiftJis), "a?");
 }
 
 TEST(ShiftJisWidth, CountsFullWidthCharactersTwice) {

@@ -1,12 +1,9 @@
 #include "console/input.h"
 
-#include <termios.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "console/number.h"
+#include "console/platform.h"
 
 namespace {
 
@@ -21,17 +18,14 @@ constexpr std::array<bool, 256> kBlankByte = [] {
 bool fill(InputStream& in) {
   if (in.position < in.length) return true;
   if (in.ended) return false;
-  for (;;) {
-    const ssize_t count = read(in.fd, in.buffer.data(), in.buffer.size());
-    if (count > 0) {
-      in.position = 0;
-      in.length = static_cast<std::size_t>(count);
-      return true;
-    }
-    if (count < 0 && errno == EINTR) continue;
+  const std::ptrdiff_t count = in.device->read(in.buffer.data(), in.buffer.size());
+  if (count <= 0) {
     in.ended = true;
     return false;
   }
+  in.position = 0;
+  in.length = static_cast<std::size_t>(count);
+  return true;
 }
 
 std::optional<char> peek(InputStream& in) {
@@ -60,10 +54,10 @@ std::optional<char> skipBlanks(InputStream& in) {
 
 }  // namespace
 
-InputStream openInputStream(int fd) {
+InputStream openInputStream(ConsoleDevice& device) {
   InputStream in;
-  in.fd = fd;
-  in.interactive = isatty(fd) == 1;
+  in.device = &device;
+  in.interactive = device.interactive();
   return in;
 }
 
@@ -72,7 +66,7 @@ void discardPendingInput(InputStream& in) {
     // Everything typed ahead goes: what is buffered here and what the
     // terminal still holds, so no answer can be typed before its prompt.
     in.position = in.length;
-    tcflush(in.fd, TCIFLUSH);
+    in.device->dropTypedAhead();
     in.atLineStart = true;
     return;
   }
@@ -123,18 +117,3 @@ std::optional<Word> nextWord(InputStream& in) {
 }
 
 std::optional<char> nextRawCharacter(InputStream& in) { return take(in); }
-
-std::optional<char> takeAnswer(InputStream& in) {
-  discardPendingInput(in);
-  return nextAnswer(in);
-}
-
-std::optional<Word> takeWord(InputStream& in) {
-  discardPendingInput(in);
-  return nextWord(in);
-}
-
-std::optional<char> takeRawCharacter(InputStream& in) {
-  discardPendingInput(in);
-  return nextRawCharacter(in);
-}

@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <optional>
 
+class ConsoleDevice;
+
 struct InputStream {
-  int fd = 0;
-  bool interactive = false;  // a terminal: typed-ahead input is flushed too
+  ConsoleDevice* device = nullptr;
+  bool interactive = false;  // a terminal: typed-ahead input is dropped too
   bool atLineStart = true;   // nothing read yet, or the last byte read was a newline
   bool ended = false;        // end of input, or a read that failed
   std::size_t position = 0;
@@ -25,8 +27,8 @@ struct Word {
   int number = 0;
 };
 
-// A stream over the descriptor; a terminal when isatty says so.
-InputStream openInputStream(int fd);
+// A stream over the device's input.
+InputStream openInputStream(ConsoleDevice& device);
 
 // Throws away the input already typed and not yet read.
 void discardPendingInput(InputStream& in);
@@ -40,8 +42,3 @@ std::optional<Word> nextWord(InputStream& in);
 
 // Gives the next byte as it comes, blanks included.
 std::optional<char> nextRawCharacter(InputStream& in);
-
-// The three reads, each after discarding the pending input.
-std::optional<char> takeAnswer(InputStream& in);
-std::optional<Word> takeWord(InputStream& in);
-std::optional<char> takeRawCharacter(InputStream& in);

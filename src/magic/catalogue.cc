@@ -5,7 +5,6 @@
 #include <sstream>
 
 #include "console/encoding.h"
-#include "console/output.h"
 
 namespace {
 
@@ -44,8 +43,6 @@ constexpr int kHelpColumns = 5;
 constexpr int kFirstCellNumberWidth = 4;
 constexpr int kCellNumberWidth = 2;
 
-bool isMagic(MagicId value) { return value >= kFirstMagic && value <= kLastMagic; }
-
 const CatalogueEntry& entry(MagicId id) { return kCatalogue[static_cast<std::size_t>(id - 1)]; }
 
 std::string padRight(std::string_view text, int width) {
@@ -65,6 +62,8 @@ std::string helpCell(MagicId id, int numberWidth, MagicHelpForm form) {
 
 }  // namespace
 
+bool isMagic(MagicId value) { return value >= kFirstMagic && value <= kLastMagic; }
+
 std::string displayName(MagicId value) {
   if (value == kEmptyPlace) return std::string(kEmptyDisplay);
   if (!isMagic(value)) return std::string(kNotFoundDisplay);
@@ -73,8 +72,6 @@ std::string displayName(MagicId value) {
                          ' ');
   return side + std::string(name) + side;
 }
-
-void printMagicName(MagicId value) { writeText(displayName(value)); }
 
 bool isCastable(MagicId value) { return isMagic(value) && entry(value).castable; }
 
@@ -92,7 +89,8 @@ std::string magicHelpRow(int row, MagicHelpForm form) {
   return text;
 }
 
-void printMagicHelp(MagicHelpForm form) {
-  writeLine("\n                      ----------番号と魔法の対応----------");
-  for (int row = 1; row <= kHelpRows; ++row) writeLine(magicHelpRow(row, form));
+std::string magicHelpText(MagicHelpForm form) {
+  std::string text = "\n                      ----------番号と魔法の対応----------\n";
+  for (int row = 1; row <= kHelpRows; ++row) text += magicHelpRow(row, form) + '\n';
+  return text;
 }

@@ -16,12 +16,13 @@ constexpr MagicId kClearPlace = -1;  // typed to empty a place, never stored
 // Every display name is this many Shift-JIS bytes wide.
 constexpr int kDisplayNameWidth = 12;
 
-// The display name of any value: the name centred in 12 columns for 1 to 50,
-// "    ----    " for 0, " Not Found! " for everything else. UTF-8.
-std::string displayName(MagicId value);
+// True for the numbers of the fifty magics, 1 to 50.
+bool isMagic(MagicId value);
 
-// Writes displayName(value), exactly 12 bytes in Shift-JIS, no line end.
-void printMagicName(MagicId value);
+// The display name of any value: the name centred in 12 columns for 1 to 50,
+// "    ----    " for 0, " Not Found! " for everything else. UTF-8, and
+// exactly 12 bytes in Shift-JIS.
+std::string displayName(MagicId value);
 
 // True for the 35 magics the ability can cast; false for 0, the others and
 // any value outside 1 to 50.
@@ -38,5 +39,5 @@ enum class MagicHelpForm { kPlaceAssignment, kUseProbability };
 // One row, 1 to 10, of the number/magic table, without its line end.
 std::string magicHelpRow(int row, MagicHelpForm form);
 
-// Writes the table's heading and its ten rows, each with a line end.
-void printMagicHelp(MagicHelpForm form);
+// The table's heading and its ten rows, each with a line end.
+std::string magicHelpText(MagicHelpForm form);

@@ -5,23 +5,15 @@
 #include <algorithm>
 #include <string>
 
-#include "console/encoding.h"
-#include "console/output.h"
+#include "console/platform.h"
 
 namespace {
 
 std::string shiftJis(const std::string& utf8) {
-  return encodeText(utf8, ConsoleEncoding::kShiftJis);
+  return convertText(utf8, ConsoleEncoding::kShiftJis);
 }
 
-std::string printedName(MagicId value) {
-  std::string out;
-  setOutputEncoding(ConsoleEncoding::kShiftJis);
-  captureOutput(&out);
-  printMagicName(value);
-  captureOutput(nullptr);
-  return out;
-}
+std::string printedName(MagicId value) { return shiftJis(displayName(value)); }
 
 }  // namespace
 
@@ -98,12 +90,8 @@ TEST(MagicHelp, TheTwoFormsDifferInOneByteOfRowSeven) {
   }
 }
 
-TEST(MagicHelp, PrintsTwelveLinesUnderTheHeading) {
-  std::string out;
-  setOutputEncoding(ConsoleEncoding::kUtf8);
-  captureOutput(&out);
-  printMagicHelp(MagicHelpForm::kUseProbability);
-  captureOutput(nullptr);
+TEST(MagicHelp, IsTwelveLinesUnderTheHeading) {
+  const std::string out = magicHelpText(MagicHelpForm::kUseProbability);
   const std::string heading = "\n                      ----------番号と魔法の対応----------\n";
   ASSERT_EQ(out.substr(0, heading.size()), heading);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 12);

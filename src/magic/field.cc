@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "console/output.h"
-
 namespace {
 
 constexpr int kBlockColumns = kPageCount / 2;  // pages side by side in a block
@@ -14,32 +12,34 @@ int placeIndex(int block, int column, int row) {
   return page * kPagePlaceCount + row;
 }
 
-void writeGridBlock(const MagicField& field, int block, std::string_view header) {
-  writeLine(header);
+void appendGridBlock(std::string& text, const MagicField& field, int block,
+                     std::string_view header) {
+  text += header;
+  text += '\n';
   for (int row = 0; row < kPagePlaceCount; ++row) {
-    writeText(kIndent);
+    text += kIndent;
     for (int column = 0; column < kBlockColumns; ++column) {
-      writeText(column == 0 ? "| " : " |  | ");
-      printMagicName(field[static_cast<std::size_t>(placeIndex(block, column, row))]);
+      text += column == 0 ? "| " : " |  | ";
+      text += displayName(field[static_cast<std::size_t>(placeIndex(block, column, row))]);
     }
-    writeLine(row + 1 == kPagePlaceCount ? " |\n" : " |");
+    text += row + 1 == kPagePlaceCount ? " |\n\n" : " |\n";
   }
 }
 
-void writeHelpBlock(int block, std::string_view header) {
-  writeLine(header);
+void appendHelpBlock(std::string& text, int block, std::string_view header) {
+  text += header;
+  text += '\n';
   for (int row = 0; row < kPagePlaceCount; ++row) {
-    std::string line(kIndent);
+    text += kIndent;
     for (int column = 0; column < kBlockColumns; ++column) {
       const int place = placeIndex(block, column, row) + 1;
-      if (column > 0) line += "  ";
-      line += "|   ";
-      line += static_cast<char>('0' + place / 10);
-      line += static_cast<char>('0' + place % 10);
-      line += "   |";
+      if (column > 0) text += "  ";
+      text += "|   ";
+      text += static_cast<char>('0' + place / 10);
+      text += static_cast<char>('0' + place % 10);
+      text += "   |";
     }
-    if (row + 1 == kPagePlaceCount) line += '\n';
-    writeLine(line);
+    text += row + 1 == kPagePlaceCount ? "\n\n" : "\n";
   }
 }
 
@@ -52,16 +52,18 @@ std::optional<int> findHeldPlace(const MagicField& field, MagicId value) {
   return std::nullopt;
 }
 
-void viewMagicField(const MagicField& field) {
-  writeLine("                                   魔法一覧");
-  writeGridBlock(field, 0,
-                 "    |----page 1----|  |----page 3----|  |----page 5----|  |----page 7----|");
-  writeGridBlock(field, 1,
-                 "    |----page 2----|  |----page 4----|  |----page 6----|  |----page 8----|");
+std::string fieldGridText(const MagicField& field) {
+  std::string text = "                                   魔法一覧\n";
+  appendGridBlock(text, field, 0,
+                  "    |----page 1----|  |----page 3----|  |----page 5----|  |----page 7----|");
+  appendGridBlock(text, field, 1,
+                  "    |----page 2----|  |----page 4----|  |----page 6----|  |----page 8----|");
+  return text;
 }
 
-void printPlaceHelp() {
-  writeLine("\n魔法をセットする場所を指定してください\n以下は場所と番号の対応です\n");
-  writeHelpBlock(0, "    |-page 1-|  |-page 3-|  |-page 5-|  |-page 7-|");
-  writeHelpBlock(1, "    |-page 2-|  |-page 4-|  |-page 6-|  |-page 8-|");
+std::string placeHelpText() {
+  std::string text = "\n魔法をセットする場所を指定してください\n以下は場所と番号の対応です\n\n";
+  appendHelpBlock(text, 0, "    |-page 1-|  |-page 3-|  |-page 5-|  |-page 7-|");
+  appendHelpBlock(text, 1, "    |-page 2-|  |-page 4-|  |-page 6-|  |-page 8-|");
+  return text;
 }

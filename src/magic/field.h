@@ -3,6 +3,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 #include "magic/catalogue.h"
 
@@ -17,9 +18,10 @@ using MagicField = std::array<MagicId, kPlaceCount>;
 // nullopt when no place does.
 std::optional<int> findHeldPlace(const MagicField& field, MagicId value);
 
-// Writes the 13-line grid of the list: odd pages across the top block, even
-// pages across the bottom one, the places of a page down its column.
-void viewMagicField(const MagicField& field);
+// The 13-line grid of the list, each line with its line end: odd pages
+// across the top block, even ones across the bottom, the places of a page
+// down its column.
+std::string fieldGridText(const MagicField& field);
 
-// Writes which number names which place, in the same layout as the grid.
-void printPlaceHelp();
+// Which number names which place, in the same layout as the grid.
+std::string placeHelpText();

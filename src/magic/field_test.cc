@@ -5,18 +5,11 @@
 #include <sstream>
 #include <vector>
 
-#include "console/output.h"
-
 namespace {
 
 std::vector<std::string> gridLines(const MagicField& field) {
-  std::string out;
-  setOutputEncoding(ConsoleEncoding::kUtf8);
-  captureOutput(&out);
-  viewMagicField(field);
-  captureOutput(nullptr);
   std::vector<std::string> lines;
-  std::istringstream text(out);
+  std::istringstream text(fieldGridText(field));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
   return lines;
 }
@@ -26,7 +19,7 @@ const std::string kEmptyRow =
 
 }  // namespace
 
-TEST(ViewMagicField, AnEmptyListIsThirteenLines) {
+TEST(FieldGridText, AnEmptyListIsThirteenLines) {
   const std::vector<std::string> expected = {
       "                                   魔法一覧",
       "    |----page 1----|  |----page 3----|  |----page 5----|  |----page 7----|",
@@ -45,7 +38,7 @@ TEST(ViewMagicField, AnEmptyListIsThirteenLines) {
   EXPECT_EQ(gridLines(MagicField{}), expected);
 }
 
-TEST(ViewMagicField, PlacesGoDownTheirPageAndPagesAlternateBlocks) {
+TEST(FieldGridText, PlacesGoDownTheirPageAndPagesAlternateBlocks) {
   MagicField field{};
   field[0] = 10;
   field[1] = 50;
@@ -63,7 +56,7 @@ TEST(ViewMagicField, PlacesGoDownTheirPageAndPagesAlternateBlocks) {
     EXPECT_EQ(lines[static_cast<std::size_t>(empty)], kEmptyRow);
 }
 
-TEST(ViewMagicField, ShowsEveryOutOfRangeValueAsNotFound) {
+TEST(FieldGridText, ShowsEveryOutOfRangeValueAsNotFound) {
   for (const MagicId value : {-1, -99, 51, 999}) {
     MagicField field{};
     field[31] = value;
@@ -73,13 +66,8 @@ TEST(ViewMagicField, ShowsEveryOutOfRangeValueAsNotFound) {
   }
 }
 
-TEST(PrintPlaceHelp, WritesTheNumbersInTheGridLayout) {
-  std::string out;
-  setOutputEncoding(ConsoleEncoding::kUtf8);
-  captureOutput(&out);
-  printPlaceHelp();
-  captureOutput(nullptr);
-  EXPECT_EQ(out,
+TEST(PlaceHelpText, IsTheNumbersInTheGridLayout) {
+  EXPECT_EQ(placeHelpText(),
             "\n魔法をセットする場所を指定してください\n以下は場所と番号の対応です\n\n"
             "    |-page 1-|  |-page 3-|  |-page 5-|  |-page 7-|\n"
             "    |   01   |  |   09   |  |   17   |  |   25   |\n"

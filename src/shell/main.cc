@@ -1,12 +1,27 @@
 // seryuka: plans the magic list that the Seryuka ability casts from.
-#include "console/output.h"
+#include <cstdio>
+#include <memory>
+
+#include "console/console.h"
 #include "magic/field.h"
 #include "shell/menu.h"
 
 int main() {
+  const std::unique_ptr<ConsoleDevice> device = openStandardConsole();
+  Console console(*device, detectConsoleEncoding());
   MagicField field{};
-  openConsoleOutput();
-  writeBanner();
-  runMainRoutine(field);
+  try {
+    try {
+      writeBanner(console);
+      runMainMenu(console, field);
+    } catch (const EndOfInput&) {
+      // The player has nothing more to say, wherever the dialogue stood.
+      writeLine(console, "");
+    }
+    flush(console);
+  } catch (const OutputFailed&) {
+    std::fputs("seryuka: cannot write to standard output\n", stderr);
+    return 1;
+  }
   return 0;
 }

@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "console/answer.h"
-#include "console/output.h"
 #include "edit/set_magic.h"
 #include "simulation/battle_turn.h"
 #include "simulation/use_probability.h"
@@ -13,7 +12,7 @@
 
 namespace {
 
-using Action = void (*)(MagicField&);
+using Action = void (*)(Console&, MagicField&);
 
 struct MenuCommand {
   char letter;  // upper case; the lower case letter works too
@@ -31,36 +30,27 @@ struct Menu {
 
 constexpr std::string_view kPrompt = "command : ";
 constexpr std::string_view kHelpTitle = "          コマンド一覧";
-constexpr std::string_view kAskYesOrNo = "Yes,Noのいずれかを入力してください";
 constexpr std::string_view kReturnQuestion = "メインルーチンに戻りますか？(Yes/No) : ";
 constexpr char kHelpLetter = 'H';
 constexpr char kEndLetter = 'E';
 
 // True when the user confirms; `N` and `.` decline with an empty line.
-bool confirmEnd(std::string_view question) {
-  for (;;) {
-    writeText(question);
-    const char answer = answerLetter(readAnswer());
-    if (answer == 'Y') return true;
-    if (answer == 'N' || answer == kLeaveAnswer) {
-      writeLineEnd();
-      return false;
-    }
-    writeLine(kAskYesOrNo);
-  }
+bool confirmEnd(Console& console, std::string_view question) {
+  if (askYesNo(console, {.prompt = question, .promptAgain = true}) == Reply::kYes) return true;
+  writeLine(console, "");
+  return false;
 }
 
-void writeHelp(const Menu& menu) {
-  writeLine(kHelpTitle);
-  for (const std::string_view line : menu.help) writeLine(line);
+void writeHelp(Console& console, const Menu& menu) {
+  writeLine(console, kHelpTitle);
+  for (const std::string_view line : menu.help) writeLine(console, line);
 }
 
-void writeUndefinedCommand(char command) {
-  writeText("        未定義のコマンド : 『 ");
-  writeBytes(std::string_view(&command, 1));
-  writeText(" 』");
-  writeLineEnd();
-  writeLine("        Helpでコマンドを確認してください\n");
+void writeUndefinedCommand(Console& console, char command) {
+  write(console, "        未定義のコマンド : 『 ");
+  writeRaw(console, std::string_view(&command, 1));
+  writeLine(console, " 』");
+  writeLine(console, "        Helpでコマンドを確認してください\n");
 }
 
 const MenuCommand* findCommand(const Menu& menu, char letter) {
@@ -70,33 +60,37 @@ const MenuCommand* findCommand(const Menu& menu, char letter) {
   return nullptr;
 }
 
-void runMenu(const Menu& menu, MagicField& field) {
-  if (!menu.header.empty()) writeLine(menu.header);
+void runMenu(Console& console, const Menu& menu, MagicField& field) {
+  if (!menu.header.empty()) writeLine(console, menu.header);
   for (;;) {
-    writeText(kPrompt);
-    const char typed = readAnswer();
+    write(console, kPrompt);
+    const char typed = readAnswer(console);
     const char letter = answerLetter(typed);
     if (letter == kHelpLetter) {
-      writeHelp(menu);
+      writeHelp(console, menu);
     } else if (letter == kEndLetter) {
-      if (confirmEnd(menu.endQuestion)) return;
+      if (confirmEnd(console, menu.endQuestion)) return;
     } else if (typed == kLeaveAnswer && menu.dotLeaves) {
       return;
     } else if (const MenuCommand* command = findCommand(menu, letter)) {
-      command->action(field);
-      if (!menu.afterCommand.empty()) writeLine(menu.afterCommand);
+      command->action(console, field);
+      if (!menu.afterCommand.empty()) writeLine(console, menu.afterCommand);
     } else {
-      writeUndefinedCommand(typed);
+      writeUndefinedCommand(console, typed);
     }
   }
 }
+
+void runSetMenu(Console& console, MagicField& field);
+void runSimulationMenu(Console& console, MagicField& field);
+void runFileMenu(Console& console, MagicField& field);
 
 const Menu kMainMenu = {
     "",
     {"          H     (Help)  ---- ヘルプの表示", "          S     (Set )  ---- 所持魔法の設定",
      "          R     (Run )  ---- シミュレート開始", "          I     (I/O )  ---- ファイル入出力",
      "          E     (End )  ---- プログラムの終了\n"},
-    {{'S', runSetRoutine}, {'R', runSimulationRoutine}, {'I', runFileRoutine}},
+    {{'S', runSetMenu}, {'R', runSimulationMenu}, {'I', runFileMenu}},
     "終了しますか？(Yes/No) : ",
     "\nメインルーチン( H:Help )",
     false,
@@ -107,7 +101,8 @@ const Menu kSetMenu = {
     {"          H    (Help )  ---- ヘルプの表示", "          M    (Magic)  ---- 所持魔法の設定",
      "          V    (View )  ---- 所持魔法の一覧を表示",
      "          E    (End  )  ---- 終了してメインルーチンに戻る\n"},
-    {{'M', setMagic}, {'V', [](MagicField& field) { viewMagicField(field); }}},
+    {{'M', setMagic},
+     {'V', [](Console& console, MagicField& field) { write(console, fieldGridText(field)); }}},
     kReturnQuestion,
     "",
     true,
@@ -119,8 +114,8 @@ const Menu kSimulationMenu = {
      "          B   (Battle)  ---- 戦闘を１ターンシミュレート",
      "          S   (Select)  ---- 魔法を選択して使用確率を表示",
      "          E   (End   )  ---- 終了してメインルーチンに戻る\n"},
-    {{'B', [](MagicField& field) { simulateBattleTurn(field); }},
-     {'S', [](MagicField& field) { showUseProbability(field); }}},
+    {{'B', [](Console& console, MagicField& field) { runBattleTurns(console, field); }},
+     {'S', [](Console& console, MagicField& field) { showUseProbability(console, field); }}},
     kReturnQuestion,
     "",
     true,
@@ -132,22 +127,26 @@ const Menu kFileMenu = {
      "          I   (Input )  ---- ファイルから魔法欄を読み込み",
      "          O   (Output)  ---- ファイルに現在の魔法欄を記録",
      "          E   (End   )  ---- 終了してメインルーチンに戻る\n"},
-    {{'I', inputSlot}, {'O', [](MagicField& field) { outputSlot(field); }}},
+    {{'I', inputSlot},
+     {'O', [](Console& console, MagicField& field) { outputSlot(console, field); }}},
     kReturnQuestion,
     "",
     true,
 };
 
+void runSetMenu(Console& console, MagicField& field) { runMenu(console, kSetMenu, field); }
+void runSimulationMenu(Console& console, MagicField& field) {
+  runMenu(console, kSimulationMenu, field);
+}
+void runFileMenu(Console& console, MagicField& field) { runMenu(console, kFileMenu, field); }
+
 }  // namespace
 
-void runMainRoutine(MagicField& field) { runMenu(kMainMenu, field); }
-void runSetRoutine(MagicField& field) { runMenu(kSetMenu, field); }
-void runSimulationRoutine(MagicField& field) { runMenu(kSimulationMenu, field); }
-void runFileRoutine(MagicField& field) { runMenu(kFileMenu, field); }
-
-void writeBanner() {
-  writeLine("\n\n----------------------------------------------------------------");
-  writeLine("            セリュカ シミュレータ  [seryuka.example]");
-  writeLine("----------------------------------------------------------------\n");
-  writeLine("コマンドを入力して処理を決定してください ( H:Help )\n");
+void writeBanner(Console& console) {
+  writeLine(console, "\n\n----------------------------------------------------------------");
+  writeLine(console, "            セリュカ シミュレータ  [seryuka.example]");
+  writeLine(console, "----------------------------------------------------------------\n");
+  writeLine(console, "コマンドを入力して処理を決定してください ( H:Help )\n");
 }
+
+void runMainMenu(Console& console, MagicField& field) { runMenu(console, kMainMenu, field); }

@@ -3,15 +3,12 @@
 // message and an end command guarded by a Yes/No question.
 #pragma once
 
+#include "console/console.h"
 #include "magic/field.h"
 
-// The main menu; returns when the user confirms the end of the program.
-void runMainRoutine(MagicField& field);
-
-// The sub-menus; each returns to the main menu on a confirmed end or on `.`.
-void runSetRoutine(MagicField& field);
-void runSimulationRoutine(MagicField& field);
-void runFileRoutine(MagicField& field);
-
 // Writes the start-up banner.
-void writeBanner();
+void writeBanner(Console& console);
+
+// The main menu, and through it the others; returns when the user confirms
+// the end of the program.
+void runMainMenu(Console& console, MagicField& field);

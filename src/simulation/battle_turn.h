@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "console/console.h"
 #include "magic/field.h"
 
 // The index a turn picks when its scan starts at index start (0 to 31): the
@@ -10,9 +11,6 @@
 // nullopt when no place is castable, which makes the turn a normal attack.
 std::optional<int> selectPlace(const MagicField& field, int start);
 
-// The start index of a new turn: one draw of the never-seeded rand().
-int drawStartIndex();
-
-// Runs battle turns until the user ends them, or reports a normal attack
-// when no place is castable.
-void simulateBattleTurn(const MagicField& field);
+// Runs battle turns, one draw of the start place each, until the user ends
+// them; reports a normal attack instead when no place is castable.
+void runBattleTurns(Console& console, const MagicField& field);

@@ -6,14 +6,9 @@
 #include <optional>
 #include <utility>
 
-namespace {
+#include "magic_lists.h"
 
-// A list holding the given magics in the given places (1 to 32), the rest empty.
-MagicField fieldWith(std::initializer_list<std::pair<int, MagicId>> places) {
-  MagicField field{};
-  for (const auto& [place, magic] : places) field[static_cast<std::size_t>(place - 1)] = magic;
-  return field;
-}
+namespace {
 
 // Every place filled with one value.
 MagicField filledWith(MagicId value) {

@@ -3,37 +3,34 @@
 #include <cstddef>
 
 #include "console/answer.h"
-#include "console/output.h"
 
 namespace {
 
 constexpr double kStartChance = 1.0 / kPlaceCount;  // 0.03125, exact
 constexpr double kPercent = 100.0;
 
-bool isMagicNumber(int number) { return number >= kFirstMagic && number <= kLastMagic; }
-
 // Answers one asked magic: its probability and true, or a refusal and false
 // so that the question is asked again.
-bool answerMagic(const MagicField& field, int magic) {
-  if (!isMagicNumber(magic)) {
-    writeLine("\n1～50の間の数値で指定してください");
+bool answerMagic(Console& console, const MagicField& field, int magic) {
+  if (!isMagic(magic)) {
+    writeLine(console, "\n1～50の間の数値で指定してください");
     return false;
   }
   // Refused before the list is searched: the answer is the same held or not.
   if (!isCastable(magic)) {
-    writeLine("指定された魔法はセリュカで使用できません");
+    writeLine(console, "指定された魔法はセリュカで使用できません");
     return false;
   }
   const std::optional<int> held = findHeldPlace(field, magic);
   if (!held) {
-    writeLine("その魔法は所持していません");
+    writeLine(console, "その魔法は所持していません");
     return false;
   }
-  writeText("\n「");
-  printMagicName(magic);
-  writeText("」の使用確率は ");
-  writeDouble(useProbability(countRunBefore(field, *held)));
-  writeLine("% です\n");
+  write(console, "\n「");
+  write(console, displayName(magic));
+  write(console, "」の使用確率は ");
+  writeDouble(console, useProbability(countRunBefore(field, *held)));
+  writeLine(console, "% です\n");
   return true;
 }
 
@@ -52,21 +49,22 @@ int countRunBefore(const MagicField& field, int held) {
 // Multiplied in this order; every result is a multiple of 3.125 and exact.
 double useProbability(int runCount) { return (runCount + 1) * kStartChance * kPercent; }
 
-void showUseProbability(const MagicField& field) {
+void showUseProbability(Console& console, const MagicField& field) {
   for (;;) {
-    writeLine("\n使用確率を求める魔法の指定( E:End )\nHelpで魔法と対応する番号を確認できます");
-    writeText("number : ");
-    const Word word = readWord();
+    writeLine(console,
+              "\n使用確率を求める魔法の指定( E:End )\nHelpで魔法と対応する番号を確認できます");
+    write(console, "number : ");
+    const Word word = readWord(console);
     const char letter = answerLetter(word.first);
     if (letter == 'H') {
-      printMagicHelp(MagicHelpForm::kUseProbability);
+      write(console, magicHelpText(MagicHelpForm::kUseProbability));
     } else if (letter == 'E') {
-      writeLine("使用確率の表示を終了します\n");
+      writeLine(console, "使用確率の表示を終了します\n");
       return;
     } else if (word.first == kLeaveAnswer) {
-      writeLineEnd();
+      writeLine(console, "");
       return;
-    } else if (answerMagic(field, word.number)) {
+    } else if (answerMagic(console, field, word.number)) {
       return;
     }
   }

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "console/console.h"
 #include "magic/field.h"
 
 // How many places in a row just before index held, going backwards and on
@@ -15,4 +16,4 @@ int countRunBefore(const MagicField& field, int held);
 double useProbability(int runCount);
 
 // Asks for a magic and writes the percentage with which a turn picks it.
-void showUseProbability(const MagicField& field);
+void showUseProbability(Console& console, const MagicField& field);

@@ -1,8 +1,6 @@
 #include "simulation/use_probability.h"
 
 #include <gtest/gtest.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <array>
 #include <initializer_list>
@@ -12,17 +10,11 @@
 #include <string>
 #include <utility>
 
-#include "console/answer.h"
-#include "console/output.h"
+#include "magic_lists.h"
+#include "scripted_console.h"
 #include "simulation/battle_turn.h"
 
 namespace {
-
-MagicField fieldWith(std::initializer_list<std::pair<int, MagicId>> places) {
-  MagicField field{};
-  for (const auto& [place, magic] : places) field[static_cast<std::size_t>(place - 1)] = magic;
-  return field;
-}
 
 std::string describe(const MagicField& field) {
   std::ostringstream text;
@@ -52,22 +44,8 @@ MagicField randomField(std::mt19937& random) {
 }
 
 // Runs the dialogue on the typed lines and gives what it wrote, in UTF-8.
-// An End line follows, so a dialogue that asks again always gets an answer.
-std::string runDialogue(const MagicField& field, const std::string& typed) {
-  const std::string input = typed + "\nE\n";
-  const int fd = memfd_create("typed", 0);
-  EXPECT_EQ(write(fd, input.data(), input.size()), static_cast<ssize_t>(input.size()));
-  lseek(fd, 0, SEEK_SET);
-  const InputStream standardInput = consoleInput();
-  consoleInput() = openInputStream(fd);
-  std::string out;
-  setOutputEncoding(ConsoleEncoding::kUtf8);
-  captureOutput(&out);
-  showUseProbability(field);
-  captureOutput(nullptr);
-  consoleInput() = standardInput;
-  close(fd);
-  return out;
+std::string askProbability(const MagicField& field, const std::string& typed) {
+  return runDialogue(typed, [&field](Console& console) { showUseProbability(console, field); });
 }
 
 const std::string kQuestion =
@@ -81,14 +59,7 @@ std::string probabilityLine(const std::string& name, const std::string& percent)
   return "\n「" + name + "」の使用確率は " + percent + "% です\n\n";
 }
 
-std::string helpTable() {
-  std::string out;
-  setOutputEncoding(ConsoleEncoding::kUtf8);
-  captureOutput(&out);
-  printMagicHelp(MagicHelpForm::kUseProbability);
-  captureOutput(nullptr);
-  return out;
-}
+std::string helpTable() { return magicHelpText(MagicHelpForm::kUseProbability); }
 
 }  // namespace
 
@@ -119,13 +90,12 @@ TEST(UseProbability, AgreesWithTheTurnsOverAllThirtyTwoStarts) {
 }
 
 TEST(UseProbability, WritesEveryRunCountAsTheStreamWritesADouble) {
-  std::string out;
-  captureOutput(&out);
-  for (int runCount = 0; runCount < kPlaceCount; ++runCount) {
-    writeDouble(useProbability(runCount));
-    writeBytes(" ");
-  }
-  captureOutput(nullptr);
+  const std::string out = runDialogue("", [](Console& console) {
+    for (int runCount = 0; runCount < kPlaceCount; ++runCount) {
+      writeDouble(console, useProbability(runCount));
+      writeRaw(console, " ");
+    }
+  });
   EXPECT_EQ(out,
             "3.125 6.25 9.375 12.5 15.625 18.75 21.875 25 28.125 31.25 34.375 37.5 40.625 43.75 "
             "46.875 50 53.125 56.25 59.375 62.5 65.625 68.75 71.875 75 78.125 81.25 84.375 87.5 "
@@ -162,7 +132,7 @@ TEST(FindHeldPlace, GivesTheFirstOfRepeatedPlaces) {
 // castable 14 in place 5, the rest empty.
 TEST(ShowUseProbability, AnswersTheWorkedList) {
   const MagicField field = fieldWith({{1, 10}, {3, 1}, {5, 14}});
-  const std::string again = kQuestion + kEnded;
+  const std::string& again = kQuestion;  // asked again, until the input ends
   const struct {
     const char* typed;
     std::string written;  // after the first question
@@ -179,7 +149,7 @@ TEST(ShowUseProbability, AnswersTheWorkedList) {
       {"End", kEnded},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(runDialogue(field, c.typed), kQuestion + c.written) << c.typed;
+    EXPECT_EQ(askProbability(field, c.typed), kQuestion + c.written) << c.typed;
   }
 }
 
@@ -187,7 +157,7 @@ TEST(ShowUseProbability, ReadsOnlyTheWordsItsRulesGive) {
   const MagicField worked = fieldWith({{1, 10}, {3, 1}, {5, 14}});
   // 87.5 for place 2; place 6 alone would give 9.375.
   const MagicField twice = fieldWith({{2, 14}, {3, 10}, {6, 14}});
-  const std::string again = kQuestion + kEnded;
+  const std::string& again = kQuestion;  // asked again, until the input ends
   const struct {
     const char* name;
     MagicField field;
@@ -207,6 +177,6 @@ TEST(ShowUseProbability, ReadsOnlyTheWordsItsRulesGive) {
       {"refused before the list is searched", fieldWith({{4, 6}}), "6", kNotCastable + again},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(runDialogue(c.field, c.typed), kQuestion + c.written) << c.name;
+    EXPECT_EQ(askProbability(c.field, c.typed), kQuestion + c.written) << c.name;
   }
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "console/output.h"
 #include "storage/slot_dialogue.h"
 #include "storage/slot_file.h"
 #include "storage/slot_line.h"
+#include "storage/slot_messages.h"
 
 namespace {
 
@@ -48,36 +48,41 @@ MagicField toMagicField(const SlotNumbers& numbers) {
   return field;
 }
 
+// Reads the list from the slot's line, asks whether to load it, and on Yes
+// replaces the whole list.
+void offerSlotLine(Console& console, std::string_view line, MagicField& field, int slot) {
+  const std::optional<SlotNumbers> numbers = scanSlotNumbers(line);
+  if (!numbers) {
+    writeSlotMessage(console, SlotMessage::kBadFormat);
+    return;
+  }
+  const MagicField candidate = toMagicField(*numbers);
+  if (!confirmSlot(console, kLoadTexts, slot, candidate)) return;
+  writeSlotMessage(console, SlotMessage::kLoaded);
+  field = candidate;
+}
+
 }  // namespace
 
-void inputSlot(MagicField& field) {
+void inputSlot(Console& console, MagicField& field) {
   // Opened before the slot is asked for, and kept open until the dialogue
   // ends.
   const FileHandle file = openForReading(kSlotFileName, Links::kFollow);
   if (!file.isOpen()) {
-    reportSlotFileUnopenable();
+    writeSlotMessage(console, SlotMessage::kFileUnopenable);
     return;
   }
-  const std::optional<int> slot = askSlot(kLoadTexts);
+  const std::optional<int> slot = askSlot(console, kLoadTexts);
   if (!slot) return;
   std::string line;
   switch (findLine(file, *slot, &line)) {
     case LineSearch::kFound:
-      parseSlotLine(line, field, *slot);
+      offerSlotLine(console, line, field, *slot);
       return;
     case LineSearch::kMissing:  // a short file: nothing to load, nothing said
       return;
     case LineSearch::kReadFailed:
-      reportSlotFileUnreadable();
+      writeSlotMessage(console, SlotMessage::kFileUnreadable);
       return;
   }
-}
-
-void parseSlotLine(std::string_view line, MagicField& field, int slot) {
-  const std::optional<SlotNumbers> numbers = readSlotNumbers(line);
-  if (!numbers) return;
-  const MagicField candidate = toMagicField(*numbers);
-  if (confirmSlot(kLoadTexts, slot, candidate) != Confirmation::kYes) return;
-  writeText("読み込みました\n");
-  field = candidate;
 }

@@ -1,8 +1,8 @@
 #include "storage/save_slot.h"
 
-#include "console/output.h"
 #include "storage/slot_dialogue.h"
 #include "storage/slot_file.h"
+#include "storage/slot_messages.h"
 #include "storage/store_slot.h"
 
 namespace {
@@ -15,17 +15,18 @@ const SlotDialogueTexts kSaveTexts = {
 
 }  // namespace
 
-void outputSlot(const MagicField& field) {
+void outputSlot(Console& console, const MagicField& field) {
   // Only a check: the store opens the file again when the user has said Yes.
   FileHandle file = openForReading(kSlotFileName, Links::kFollow);
   if (!file.isOpen()) {
-    reportSlotFileUnopenable();
+    writeSlotMessage(console, SlotMessage::kFileUnopenable);
     return;
   }
   closeFile(file);  // read only: nothing to lose when this close fails
 
-  const std::optional<int> slot = askSlot(kSaveTexts);
-  if (!slot) return;
-  if (confirmSlot(kSaveTexts, *slot, field) != Confirmation::kYes) return;
-  if (storeSlot(*slot, field)) writeText("書き込みました\n");
+  const std::optional<int> slot = askSlot(console, kSaveTexts);
+  if (!slot || !confirmSlot(console, kSaveTexts, *slot, field)) return;
+  const StoreOutcome outcome = storeSlot(*slot, field);
+  if (outcome.problem) writeSlotMessage(console, *outcome.problem);
+  if (outcome.stored) writeSlotMessage(console, SlotMessage::kSaved);
 }

@@ -1,53 +1,52 @@
 #include "storage/slot_dialogue.h"
 
+#include <string>
+
 #include "console/answer.h"
 #include "console/number.h"
-#include "console/output.h"
 #include "storage/slot_line.h"
 
 namespace {
+
+constexpr char kViewLetter = 'V';
 
 bool isSlotNumber(int number) { return number >= 1 && number <= kSlotCount; }
 
 }  // namespace
 
-std::optional<int> askSlot(const SlotDialogueTexts& texts) {
+std::optional<int> askSlot(Console& console, const SlotDialogueTexts& texts) {
   for (;;) {
-    writeText(texts.slotPrompt);
-    const char answer = readAnswer();
+    write(console, texts.slotPrompt);
+    const char answer = readAnswer(console);
     if (answer == kLeaveAnswer) return std::nullopt;
     if (answerLetter(answer) == 'E') {
-      writeLine(texts.stopMessage);
+      writeLine(console, texts.stopMessage);
       return std::nullopt;
     }
     const int slot = oneCharacterNumber(answer);
     if (isSlotNumber(slot)) return slot;
-    writeLine("1～8の間の数値を入力してください");
+    writeLine(console, "1～8の間の数値を入力してください");
   }
 }
 
-Confirmation confirmSlot(const SlotDialogueTexts& texts, int slot, const MagicField& shown) {
+bool confirmSlot(Console& console, const SlotDialogueTexts& texts, int slot,
+                 const MagicField& shown) {
+  // The whole question is asked again after a refused answer and after V.
+  const std::string question =
+      "スロット" + std::to_string(slot) + std::string(texts.question) + "よろしいですか？ (y/n) : ";
   for (;;) {
-    writeText("スロット");
-    writeNumber(slot);
-    writeText(texts.question);
-    writeText("よろしいですか？ (y/n) : ");
-    const char answer = readAnswer();
-    const char letter = answerLetter(answer);
-    if (answer == kLeaveAnswer) return Confirmation::kLeave;
-    if (letter == 'Y') return Confirmation::kYes;
-    if (letter == 'N') {
-      writeText("キャンセルします\n");
-      return Confirmation::kNo;
-    }
-    if (letter == 'V') {
-      viewMagicField(shown);
-    } else {
-      writeText("Yes,Noのいずれかを入力してください\n");
+    switch (
+        askYesNo(console, {.prompt = question, .promptAgain = true, .otherLetter = kViewLetter})) {
+      case Reply::kYes:
+        return true;
+      case Reply::kNo:
+        writeLine(console, "キャンセルします");
+        return false;
+      case Reply::kLeave:
+        return false;
+      case Reply::kOther:
+        write(console, fieldGridText(shown));
+        break;
     }
   }
 }
-
-void reportSlotFileUnopenable() { writeLine("magicfield.datが開けません Error01"); }
-
-void reportSlotFileUnreadable() { writeText("magicfield.datが読み込めません Error06\n"); }

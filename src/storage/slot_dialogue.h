@@ -1,10 +1,11 @@
-// What the load and the save dialogues have in common: the slot prompt,
-// the Yes/No question with its View answer, and the messages both write.
+// What the load and the save dialogues have in common: the slot prompt and
+// the Yes/No question with its View answer.
 #pragma once
 
 #include <optional>
 #include <string_view>
 
+#include "console/console.h"
 #include "magic/field.h"
 
 // The texts in which the two dialogues differ.
@@ -16,18 +17,9 @@ struct SlotDialogueTexts {
 
 // Asks for a slot until one of 1 to 8 is given; nullopt when the user steps
 // out with `.` (silently) or stops with E (with the stop message).
-std::optional<int> askSlot(const SlotDialogueTexts& texts);
+std::optional<int> askSlot(Console& console, const SlotDialogueTexts& texts);
 
-enum class Confirmation { kYes, kNo, kLeave };
-
-// Asks whether to go on with the slot, showing `shown` for V and asking
-// again after V or an answer that is no Yes or No. A No is answered with
-// the cancel message; Yes and `.` write nothing.
-Confirmation confirmSlot(const SlotDialogueTexts& texts, int slot, const MagicField& shown);
-
-// magicfield.dat cannot be opened: the message both dialogues give before
-// asking anything.
-void reportSlotFileUnopenable();
-
-// magicfield.dat was opened but reading it failed.
-void reportSlotFileUnreadable();
+// Whether to go on with the slot: true for Yes. V shows `shown` and asks
+// again; No is answered with the cancel message, `.` steps out silently.
+bool confirmSlot(Console& console, const SlotDialogueTexts& texts, int slot,
+                 const MagicField& shown);

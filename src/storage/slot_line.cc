@@ -1,7 +1,6 @@
 #include "storage/slot_line.h"
 
 #include "console/number.h"
-#include "console/output.h"
 
 namespace {
 
@@ -44,11 +43,5 @@ std::optional<SlotNumbers> scanSlotNumbers(std::string_view line) {
     if (position >= line.size()) return std::nullopt;
     number = atoiRule(line.substr(start, position - start));
   }
-  return numbers;
-}
-
-std::optional<SlotNumbers> readSlotNumbers(std::string_view line) {
-  std::optional<SlotNumbers> numbers = scanSlotNumbers(line);
-  if (!numbers) writeText("magicfield.datのフォーマットが不適です");
   return numbers;
 }

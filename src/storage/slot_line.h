@@ -27,6 +27,3 @@ void writeSlotLine(std::string& out, const MagicField& field, int slot);
 // The numbers of a slot line (given without its line end), or nullopt when
 // the line is bad. Writes nothing.
 std::optional<SlotNumbers> scanSlotNumbers(std::string_view line);
-
-// scanSlotNumbers, and for a bad line the bad-format message, once.
-std::optional<SlotNumbers> readSlotNumbers(std::string_view line);

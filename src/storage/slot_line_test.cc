@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "console/output.h"
+#include "magic_lists.h"
 
 namespace {
 
@@ -24,12 +24,6 @@ MagicField someMagics() {
   field[5] = 8;
   field[31] = 50;
   return field;
-}
-
-std::string slotLine(const MagicField& field, int slot) {
-  std::string line;
-  writeSlotLine(line, field, slot);
-  return line;
 }
 
 // The numbers 1 to count, each followed by `separator`.
@@ -137,18 +131,4 @@ TEST(ReadSlotNumbers, BadLines) {
       {"31 numbers and spaces", numbersOneTo(31, "   ")},
   };
   for (const auto& c : cases) EXPECT_FALSE(scanSlotNumbers(c.line)) << c.what;
-}
-
-TEST(ReadSlotNumbers, WritesTheMessageOnceForABadLineAndNothingForAGoodOne) {
-  setOutputEncoding(ConsoleEncoding::kUtf8);
-  std::string out;
-  captureOutput(&out);
-  const std::optional<SlotNumbers> bad = readSlotNumbers(numbersOneTo(20, "   "));
-  const std::string afterBad = out;
-  const std::optional<SlotNumbers> good = readSlotNumbers(kEmptySlot1);
-  captureOutput(nullptr);
-  EXPECT_FALSE(bad);
-  EXPECT_EQ(afterBad, "magicfield.datのフォーマットが不適です");
-  EXPECT_TRUE(good);
-  EXPECT_EQ(out, afterBad);
 }

@@ -3,53 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/output.h"
-#include "storage/slot_dialogue.h"
 #include "storage/slot_file.h"
 #include "storage/slot_line.h"
 
 namespace {
 
-enum class StoreFailure {
-  kNone,
-  kCopyUnopenable,      // Error02
-  kSlotFileUnwritable,  // Error03
-  kCopyUnwritable,      // Error04
-  kRewriteFailed,       // Error05
-  kSlotFileUnreadable,  // Error06
-  kCopyUnreadable,      // Error07
-  kInterruptedSave,     // Error08
-};
-
-void reportFailure(StoreFailure failure) {
-  switch (failure) {
-    case StoreFailure::kNone:
-      return;
-    case StoreFailure::kCopyUnopenable:
-      writeText("tempfiled.tmpが開けません Error02\n");
-      return;
-    case StoreFailure::kSlotFileUnwritable:
-      writeText("magicfield.datが開けません Error03\n");
-      return;
-    case StoreFailure::kCopyUnwritable:
-      writeText("tempfiled.tmpに書き込めません Error04\n");
-      return;
-    case StoreFailure::kRewriteFailed:
-      writeText("magicfield.datに書き込めません Error05\n");
-      return;
-    case StoreFailure::kSlotFileUnreadable:
-      reportSlotFileUnreadable();
-      return;
-    case StoreFailure::kCopyUnreadable:
-      writeText("tempfiled.tmpが読み込めません Error07\n");
-      return;
-    case StoreFailure::kInterruptedSave:
-      writeText(
-          "tempfiled.tmpが残っています Error08\n"
-          "前回の書き込みが中断されたようです。確認して不要ならtempfiled.tmpを削除してください\n");
-      return;
-  }
-}
+// What stops a save; nullopt when nothing does.
+using StoreFailure = std::optional<SlotMessage>;
 
 enum class Comparison { kEqual, kDifferent, kOriginalUnreadable, kCopyUnreadable };
 
@@ -81,20 +41,21 @@ Comparison compareWithCopy(const FileHandle& original, const FileHandle& copy) {
 // for writing, which then fails or empties it.
 StoreFailure checkLeftover(const FileHandle& slotFile) {
   const FileHandle copy = openForReading(kCopyFileName, Links::kRefuse);
-  if (!copy.isOpen()) return StoreFailure::kNone;
+  if (!copy.isOpen()) return std::nullopt;
   // Both names on one file (a hard link): emptying the copy would empty
   // the file itself.
-  if (mayBeSameFile(slotFile, copy)) return StoreFailure::kCopyUnopenable;
+  if (mayBeSameFile(slotFile, copy)) return SlotMessage::kCopyUnopenable;
   switch (compareWithCopy(slotFile, copy)) {
     case Comparison::kEqual:
     case Comparison::kCopyUnreadable:
       break;
     case Comparison::kDifferent:
-      return StoreFailure::kInterruptedSave;
+      return SlotMessage::kInterruptedSave;
     case Comparison::kOriginalUnreadable:
-      return StoreFailure::kSlotFileUnreadable;
+      return SlotMessage::kFileUnreadable;
   }
-  return rewindFile(slotFile) ? StoreFailure::kNone : StoreFailure::kSlotFileUnreadable;
+  if (!rewindFile(slotFile)) return SlotMessage::kFileUnreadable;
+  return std::nullopt;
 }
 
 // Every byte of `from` into the writer, and a line end after a last line
@@ -116,16 +77,16 @@ bool copyLines(const FileHandle& from, FileWriter& to) {
 // made whole is removed again.
 StoreFailure makeCopy(const FileHandle& slotFile, off_t* copySize) {
   FileHandle copy = openForWriting(kCopyFileName, Links::kRefuse, true);
-  if (!copy.isOpen()) return StoreFailure::kCopyUnopenable;
+  if (!copy.isOpen()) return SlotMessage::kCopyUnopenable;
   FileWriter writer(copy);
   const bool readWhole = copyLines(slotFile, writer);
   const bool onDisk = finishFile(writer) && syncWorkingDirectory();
   if (readWhole && onDisk) {
     *copySize = writer.written;
-    return StoreFailure::kNone;
+    return std::nullopt;
   }
   removeFile(kCopyFileName);
-  return readWhole ? StoreFailure::kCopyUnwritable : StoreFailure::kSlotFileUnreadable;
+  return readWhole ? SlotMessage::kCopyUnwritable : SlotMessage::kFileUnreadable;
 }
 
 // What stands in a file too short to hold the slot, at a line it lacks.
@@ -181,42 +142,32 @@ void restoreSlotFile() {
 // open and still the size it was written with.
 StoreFailure rewriteSlotFile(int slot, const MagicField& field, off_t copySize) {
   FileHandle copy = openForReading(kCopyFileName, Links::kRefuse);
-  if (!copy.isOpen() || fileSize(copy) != copySize) return StoreFailure::kCopyUnreadable;
+  if (!copy.isOpen() || fileSize(copy) != copySize) return SlotMessage::kCopyUnreadable;
   FileHandle slotFile = openForWriting(kSlotFileName, Links::kFollow, false);
-  if (!slotFile.isOpen()) return StoreFailure::kSlotFileUnwritable;
+  if (!slotFile.isOpen()) return SlotMessage::kFileUnwritable;
   FileWriter writer(slotFile);
   const bool readWhole = writeLinesWithSlot(copy, writer, slot, field);
   closeFile(copy);  // only read: its close cannot lose anything
-  if (finishFile(writer) && readWhole) return StoreFailure::kNone;
+  if (finishFile(writer) && readWhole) return std::nullopt;
   restoreSlotFile();
-  return readWhole ? StoreFailure::kRewriteFailed : StoreFailure::kCopyUnreadable;
+  return readWhole ? SlotMessage::kRewriteFailed : SlotMessage::kCopyUnreadable;
 }
 
 StoreFailure store(int slot, const MagicField& field) {
   FileHandle slotFile = openForReading(kSlotFileName, Links::kFollow);
-  if (!slotFile.isOpen()) return StoreFailure::kSlotFileUnreadable;
-  if (const StoreFailure failure = checkLeftover(slotFile); failure != StoreFailure::kNone) {
-    return failure;
-  }
+  if (!slotFile.isOpen()) return SlotMessage::kFileUnreadable;
+  if (const StoreFailure failure = checkLeftover(slotFile)) return failure;
   off_t copySize = 0;
-  if (const StoreFailure failure = makeCopy(slotFile, &copySize); failure != StoreFailure::kNone) {
-    return failure;
-  }
+  if (const StoreFailure failure = makeCopy(slotFile, &copySize)) return failure;
   closeFile(slotFile);  // only read: its close cannot lose anything
   return rewriteSlotFile(slot, field, copySize);
 }
 
 }  // namespace
 
-bool storeSlot(int slot, const MagicField& field) {
-  const StoreFailure failure = store(slot, field);
-  if (failure != StoreFailure::kNone) {
-    reportFailure(failure);
-    return false;
-  }
+StoreOutcome storeSlot(int slot, const MagicField& field) {
+  if (const StoreFailure failure = store(slot, field)) return {false, failure};
   // The file is rewritten and on disk; a copy that stays is only a spare.
-  if (!removeFile(kCopyFileName)) {
-    writeText("tempfiled.tmpがありません\n削除できませんでした\n");
-  }
-  return true;
+  if (!removeFile(kCopyFileName)) return {true, SlotMessage::kCopyGone};
+  return {true, std::nullopt};
 }

@@ -5,11 +5,18 @@
 // is on disk in one of the two files, even across a crash or a power loss.
 #pragma once
 
+#include <optional>
+
 #include "magic/field.h"
+#include "storage/slot_messages.h"
+
+struct StoreOutcome {
+  bool stored = false;                 // the file has been rewritten with the list
+  std::optional<SlotMessage> problem;  // what went wrong, if anything did
+};
 
 // Saves the list into the slot (1 to 8). Every other line of the file comes
 // back byte for byte, a missing last line end added; a file too short to
 // hold the slot is completed with an empty header and empty slots. Writes
-// its own failure messages and gives false after each; gives true when the
-// file has been rewritten.
-bool storeSlot(int slot, const MagicField& field);
+// nothing to the console.
+StoreOutcome storeSlot(int slot, const MagicField& field);

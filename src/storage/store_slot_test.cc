@@ -9,18 +9,13 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/output.h"
+#include "magic_lists.h"
+#include "scripted_console.h"
 #include "storage/slot_line.h"
 
 namespace {
 
 constexpr std::size_t kMegabyte = std::size_t{1} << 20;
-
-std::string slotLine(const MagicField& field, int slot) {
-  std::string line;
-  writeSlotLine(line, field, slot);
-  return line;
-}
 
 std::string emptySlot(int slot) { return slotLine(MagicField{}, slot); }
 
@@ -49,14 +44,22 @@ class StoreSlotTest : public testing::Test {
     directory_ = pattern;
     previous_ = std::filesystem::current_path();
     std::filesystem::current_path(directory_);
-    setOutputEncoding(ConsoleEncoding::kUtf8);
-    captureOutput(&output_);
   }
 
   void TearDown() override {
-    captureOutput(nullptr);
     std::filesystem::current_path(previous_);
     std::filesystem::remove_all(directory_);
+  }
+
+  // Saves as the save dialogue does, and keeps what it would say of a
+  // failure.
+  bool store(int slot, const MagicField& field) {
+    const StoreOutcome outcome = storeSlot(slot, field);
+    if (outcome.problem) {
+      output_ += runDialogue(
+          "", [&outcome](Console& console) { writeSlotMessage(console, *outcome.problem); });
+    }
+    return outcome.stored;
   }
 
   static void put(const std::string& name, const std::string& contents) {
@@ -81,7 +84,7 @@ class StoreSlotTest : public testing::Test {
 
 TEST_F(StoreSlotTest, ReplacesOnlyTheSlotsLineAndRemovesTheCopy) {
   put("magicfield.dat", startingFile());
-  ASSERT_TRUE(storeSlot(3, someMagics()));
+  ASSERT_TRUE(store(3, someMagics()));
   std::string expected = startingFile();
   const std::string old = emptySlot(3);
   expected.replace(expected.find(old), old.size(), slotLine(someMagics(), 3));
@@ -89,7 +92,7 @@ TEST_F(StoreSlotTest, ReplacesOnlyTheSlotsLineAndRemovesTheCopy) {
   EXPECT_FALSE(exists("tempfiled.tmp"));
   EXPECT_EQ(output_, "");
 
-  ASSERT_TRUE(storeSlot(3, someMagics()));  // the same save again changes nothing
+  ASSERT_TRUE(store(3, someMagics()));  // the same save again changes nothing
   EXPECT_EQ(contents("magicfield.dat"), expected);
 }
 
@@ -102,7 +105,7 @@ TEST_F(StoreSlotTest, CopiesEveryOtherLineByteForByte) {
   before += "line 9\r\n\n" + longLine + "\n" + std::string(1, '\0') + "\n";
   put("magicfield.dat", before + "no line end");
 
-  ASSERT_TRUE(storeSlot(8, someMagics()));
+  ASSERT_TRUE(store(8, someMagics()));
   std::string expected = before + "no line end\n";
   const std::string old = emptySlot(8);
   expected.replace(expected.find(old), old.size(), slotLine(someMagics(), 8));
@@ -111,11 +114,11 @@ TEST_F(StoreSlotTest, CopiesEveryOtherLineByteForByte) {
 
 TEST_F(StoreSlotTest, ReplacesALongSlotLineAndALastLineWithoutLineEnd) {
   put("magicfield.dat", "h\n" + std::string(5 * kMegabyte, ' ') + "\nrest");
-  ASSERT_TRUE(storeSlot(1, MagicField{}));
+  ASSERT_TRUE(store(1, MagicField{}));
   EXPECT_EQ(contents("magicfield.dat"), "h\n" + emptySlot(1) + "rest\n");
 
   put("magicfield.dat", "h\n" + emptySlot(1) + "old slot 2 without line end");
-  ASSERT_TRUE(storeSlot(2, someMagics()));
+  ASSERT_TRUE(store(2, someMagics()));
   EXPECT_EQ(contents("magicfield.dat"), "h\n" + emptySlot(1) + slotLine(someMagics(), 2));
 }
 
@@ -134,7 +137,7 @@ TEST_F(StoreSlotTest, CompletesAFileTooShortForTheSlot) {
   };
   for (const auto& c : cases) {
     put("magicfield.dat", c.before);
-    ASSERT_TRUE(storeSlot(c.slot, someMagics())) << c.before;
+    ASSERT_TRUE(store(c.slot, someMagics())) << c.before;
     EXPECT_EQ(contents("magicfield.dat"), c.after) << "slot " << c.slot << " of " << c.before;
   }
   EXPECT_EQ(output_, "");
@@ -145,7 +148,7 @@ TEST_F(StoreSlotTest, OverwritesALeftoverCopyOfTheFileAsItIs) {
   for (const std::string& leftover : {withoutEnd, withoutEnd + "\n"}) {
     put("magicfield.dat", withoutEnd);
     put("tempfiled.tmp", leftover);
-    ASSERT_TRUE(storeSlot(5, MagicField{}));
+    ASSERT_TRUE(store(5, MagicField{}));
     EXPECT_EQ(contents("magicfield.dat"), withoutEnd + "\n");
     EXPECT_FALSE(exists("tempfiled.tmp"));
   }
@@ -160,7 +163,7 @@ TEST_F(StoreSlotTest, LeavesALeftoverThatDiffersAndTheFileUntouched) {
     put("magicfield.dat", file);
     put("tempfiled.tmp", leftover);
     output_.clear();
-    EXPECT_FALSE(storeSlot(1, someMagics()));
+    EXPECT_FALSE(store(1, someMagics()));
     EXPECT_EQ(
         output_,
         "tempfiled.tmpが残っています Error08\n"
@@ -190,7 +193,7 @@ TEST_F(StoreSlotTest, NeverWritesThroughWhatStandsWhereTheCopyGoes) {
   for (const auto& plant : plants) {
     plant.plant();
     output_.clear();
-    EXPECT_FALSE(storeSlot(1, someMagics())) << plant.what;
+    EXPECT_FALSE(store(1, someMagics())) << plant.what;
     EXPECT_EQ(output_, "tempfiled.tmpが開けません Error02\n") << plant.what;
     EXPECT_EQ(contents("magicfield.dat"), startingFile()) << plant.what;
     EXPECT_EQ(contents("elsewhere"), "not mine\n") << plant.what;
@@ -200,9 +203,9 @@ TEST_F(StoreSlotTest, NeverWritesThroughWhatStandsWhereTheCopyGoes) {
 }
 
 TEST_F(StoreSlotTest, AFileThatCannotBeReadIsNotTouched) {
-  EXPECT_FALSE(storeSlot(1, someMagics()));  // no file at all
+  EXPECT_FALSE(store(1, someMagics()));  // no file at all
   std::filesystem::create_directory("magicfield.dat");
-  EXPECT_FALSE(storeSlot(1, someMagics()));
+  EXPECT_FALSE(store(1, someMagics()));
   EXPECT_EQ(output_,
             "magicfield.datが読み込めません Error06\n"
             "magicfield.datが読み込めません Error06\n");

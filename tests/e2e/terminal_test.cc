@@ -28,16 +28,11 @@ class Terminal {
     if (child_ == 0) {
       setsid();
       const int fd = open(slave.c_str(), O_RDWR);
-      if (fd < 0 || chdir(directory->path.c_str()) != 0) _exit(127);
+      if (fd < 0) _exit(127);
       dup2(fd, STDIN_FILENO);
       dup2(fd, STDOUT_FILENO);
       dup2(fd, STDERR_FILENO);
-      const std::string program = programPath();
-      char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-      char locale[] = "LC_ALL=C.UTF-8";
-      char* envp[] = {locale, nullptr};
-      execve(argv[0], argv, envp);
-      _exit(127);
+      execProgram({programPath()}, directory->path, programEnvironment("C.UTF-8"));
     }
   }
 

@@ -2,6 +2,8 @@
 
 #include <sstream>
 
+#include "console/platform.h"
+
 namespace {
 
 int hexValue(char c) {
@@ -130,7 +132,7 @@ std::optional<Transcript> parseTranscript(const std::string& text, std::string* 
 std::string renderBody(const TranscriptBody& body, ConsoleEncoding encoding) {
   std::string bytes;
   for (const TranscriptBody::Piece& piece : body.pieces) {
-    bytes += piece.raw ? piece.bytes : encodeText(piece.bytes, encoding);
+    bytes += piece.raw ? piece.bytes : convertText(piece.bytes, encoding);
   }
   return bytes;
 }

@@ -27,6 +27,11 @@ ProgramRun runProgramOnFile(const std::vector<std::string>& argv, const std::str
                             const std::string& inputPath,
                             std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+// In a child process: becomes `argv` run in `directory` with `environment`,
+// keeping the descriptors it was given. Ends the child when that fails.
+[[noreturn]] void execProgram(const std::vector<std::string>& argv, const std::string& directory,
+                              const std::vector<std::string>& environment);
+
 // The environment a test runs the program with: the given locale, and the
 // sanitizer settings of the test run passed through.
 std::vector<std::string> programEnvironment(const std::string& locale);

@@ -16,21 +16,6 @@ namespace {
 
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
-[[noreturn]] void execChild(const std::vector<std::string>& argv, const std::string& directory,
-                            const std::vector<std::string>& environment) {
-  if (chdir(directory.c_str()) != 0) _exit(127);
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  std::vector<char*> env;
-  env.reserve(environment.size() + 1);
-  for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
-  env.push_back(nullptr);
-  execve(args[0], args.data(), env.data());
-  _exit(127);
-}
-
 bool drain(int fd, std::string& into) {
   char buffer[65536];
   for (;;) {
@@ -59,7 +44,7 @@ ProgramRun run(const std::vector<std::string>& argv, const std::string& director
     dup2(inputFile >= 0 ? inputFile : in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    execChild(argv, directory, environment);
+    execProgram(argv, directory, environment);
   }
   close(in[0]);
   close(out[1]);
@@ -113,6 +98,21 @@ ProgramRun run(const std::vector<std::string>& argv, const std::string& director
 }
 
 }  // namespace
+
+void execProgram(const std::vector<std::string>& argv, const std::string& directory,
+                 const std::vector<std::string>& environment) {
+  if (chdir(directory.c_str()) != 0) _exit(127);
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  args.push_back(nullptr);
+  std::vector<char*> env;
+  env.reserve(environment.size() + 1);
+  for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
+  env.push_back(nullptr);
+  execve(args[0], args.data(), env.data());
+  _exit(127);
+}
 
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& directory,
                       const std::vector<std::string>& environment, const std::string& input,

@@ -1,0 +1,91 @@
+// The console on POSIX systems: standard input and output as descriptors,
+// the terminal told by isatty, the encoding by the locale, conversion by
+// iconv.
+#include <iconv.h>
+#include <langinfo.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <clocale>
+#include <cstring>
+
+#include "console/platform.h"
+
+namespace {
+
+class PosixConsole final : public ConsoleDevice {
+ public:
+  std::ptrdiff_t read(char* buffer, std::size_t size) override {
+    for (;;) {
+      const ssize_t count = ::read(STDIN_FILENO, buffer, size);
+      if (count >= 0 || errno != EINTR) return count;
+    }
+  }
+
+  bool interactive() const override { return interactive_; }
+
+  void dropTypedAhead() override { tcflush(STDIN_FILENO, TCIFLUSH); }
+
+  bool write(std::string_view bytes) override {
+    while (!bytes.empty()) {
+      const ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+      if (count < 0 && errno == EINTR) continue;
+      if (count <= 0) return false;
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+    }
+    return true;
+  }
+
+ private:
+  bool interactive_ = isatty(STDIN_FILENO) == 1;
+};
+
+iconv_t shiftJisConverter() {
+  static const iconv_t converter = iconv_open("CP932", "UTF-8");
+  return converter;
+}
+
+}  // namespace
+
+std::unique_ptr<ConsoleDevice> openStandardConsole() { return std::make_unique<PosixConsole>(); }
+
+ConsoleEncoding detectConsoleEncoding() {
+  std::setlocale(LC_CTYPE, "");
+  const char* codeset = nl_langinfo(CODESET);
+  const bool utf8 = std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0;
+  // Back to the C locale so that isspace and friends keep their plain
+  // byte meaning whatever the user's locale is.
+  std::setlocale(LC_CTYPE, "C");
+  return utf8 ? ConsoleEncoding::kUtf8 : ConsoleEncoding::kShiftJis;
+}
+
+std::string convertText(std::string_view utf8, ConsoleEncoding encoding) {
+  if (encoding == ConsoleEncoding::kUtf8) return std::string(utf8);
+  iconv_t converter = shiftJisConverter();
+  // iconv_open's failure value is (iconv_t)-1; no other way to spell it.
+  if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+    return std::string(utf8);
+  }
+  iconv(converter, nullptr, nullptr, nullptr, nullptr);
+  std::string out;
+  char buffer[256];
+  char* in = const_cast<char*>(utf8.data());
+  size_t inLeft = utf8.size();
+  while (inLeft > 0) {
+    char* outPtr = buffer;
+    size_t outLeft = sizeof buffer;
+    const size_t result = iconv(converter, &in, &inLeft, &outPtr, &outLeft);
+    out.append(buffer, outPtr);
+    if (result == static_cast<size_t>(-1) && errno != E2BIG) {
+      // An unconvertible or broken sequence: write '?' and skip the
+      // character (its lead byte and any continuation bytes).
+      out.push_back('?');
+      do {
+        ++in;
+        --inLeft;
+      } while (inLeft > 0 && (static_cast<unsigned char>(*in) & 0xC0) == 0x80);
+    }
+  }
+  return out;
+}

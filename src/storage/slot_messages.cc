@@ -1,0 +1,33 @@
+#include "storage/slot_messages.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+// In the order of SlotMessage. The bad-format message alone has no line
+// end: the menu's prompt follows it on the same line.
+constexpr std::array<std::string_view, 12> kSlotMessages = {
+    "magicfield.datが開けません Error01\n",
+    "tempfiled.tmpが開けません Error02\n",
+    "magicfield.datが開けません Error03\n",
+    "tempfiled.tmpに書き込めません Error04\n",
+    "magicfield.datに書き込めません Error05\n",
+    "magicfield.datが読み込めません Error06\n",
+    "tempfiled.tmpが読み込めません Error07\n",
+    "tempfiled.tmpが残っています Error08\n"
+    "前回の書き込みが中断されたようです。確認して不要ならtempfiled.tmpを削除してください\n",
+    "magicfield.datのフォーマットが不適です",
+    "tempfiled.tmpがありません\n削除できませんでした\n",
+    "読み込みました\n",
+    "書き込みました\n",
+};
+
+static_assert(kSlotMessages.size() == static_cast<std::size_t>(SlotMessage::kSaved) + 1,
+              "one text for every message");
+
+}  // namespace
+
+void writeSlotMessage(Console& console, SlotMessage message) {
+  write(console, kSlotMessages[static_cast<std::size_t>(message)]);
+}

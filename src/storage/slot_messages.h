@@ -1,0 +1,23 @@
+// Every message the load and the save give about the slot file, in one
+// table: what went wrong, and what was done.
+#pragma once
+
+#include "console/console.h"
+
+enum class SlotMessage {
+  kFileUnopenable,   // Error01: magicfield.dat cannot be opened at all
+  kCopyUnopenable,   // Error02
+  kFileUnwritable,   // Error03
+  kCopyUnwritable,   // Error04
+  kRewriteFailed,    // Error05
+  kFileUnreadable,   // Error06
+  kCopyUnreadable,   // Error07
+  kInterruptedSave,  // Error08: a copy left by a save that did not finish
+  kBadFormat,        // a slot line that cannot be read
+  kCopyGone,         // the file is rewritten, but its copy had vanished
+  kLoaded,
+  kSaved,
+};
+
+// Writes the message, with the line ends it has.
+void writeSlotMessage(Console& console, SlotMessage message);

@@ -1,0 +1,15 @@
+#include "magic_lists.h"
+
+#include "storage/slot_line.h"
+
+MagicField fieldWith(std::initializer_list<std::pair<int, MagicId>> places) {
+  MagicField field{};
+  for (const auto& [place, magic] : places) field[static_cast<std::size_t>(place - 1)] = magic;
+  return field;
+}
+
+std::string slotLine(const MagicField& field, int slot) {
+  std::string line;
+  writeSlotLine(line, field, slot);
+  return line;
+}

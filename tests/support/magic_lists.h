@@ -1,0 +1,14 @@
+// Lists and slot lines for tests.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <utility>
+
+#include "magic/field.h"
+
+// A list holding the given magics in the given places (1 to 32), the rest empty.
+MagicField fieldWith(std::initializer_list<std::pair<int, MagicId>> places);
+
+// The slot line of the list for the slot, with its line end.
+std::string slotLine(const MagicField& field, int slot);
