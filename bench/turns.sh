@@ -50,13 +50,40 @@ if [ "$reports" -ne "$turns" ]; then
   exit 1
 fi
 
-start=$(date +%s%N)
-runSession "$work/many.in"
-end=$(date +%s%N)
-elapsed_ns=$((end - start))
+# Milliseconds of the fastest of three runs: the others met a busy machine.
+timeOf() {
+  local start end ms best=0
+  for _ in 1 2 3; do
+    start=$(date +%s%N)
+    "$@"
+    end=$(date +%s%N)
+    ms=$(((end - start) / 1000000))
+    if [ "$best" -eq 0 ] || [ "$ms" -lt "$best" ]; then best=$ms; fi
+  done
+  echo "$best"
+}
+bare() { cat "$work/many.in" | "$work/bare_turns" | cat >/dev/null; }
+inLocale() { cat "$work/many.in" | LC_ALL=$1 "$program" | cat >/dev/null; }
+
 printf 'turns:                %d\n' "$turns"
-printf 'elapsed:              %d.%03d s\n' $((elapsed_ns / 1000000000)) $((elapsed_ns / 1000000 % 1000))
-printf 'turns per second:     %d\n' $((turns * 1000000000 / elapsed_ns))
+cxx=${CXX:-c++}
+if "$cxx" -O2 -o "$work/bare_turns" "$root/bench/bare_turns.cc" 2>/dev/null; then
+  bare_ms=$(timeOf bare)
+  printf 'bare read and writes: %d ms\n' "$bare_ms"
+else
+  bare_ms=0
+  echo "bare read and writes: not measured: $cxx cannot build bench/bare_turns.cc"
+fi
+for locale in C C.UTF-8; do
+  ms=$(timeOf inLocale "$locale")
+  [ "$ms" -gt 0 ] || ms=1
+  line=$(printf '%d ms, %d turns per second' "$ms" $((turns * 1000 / ms)))
+  if [ "$bare_ms" -gt 0 ]; then
+    line="$line, $(awk -v a="$ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", a / b }') x bare"
+  fi
+  case $locale in C) name="Shift-JIS (LC_ALL=C)" ;; *) name="UTF-8 (LC_ALL=$locale)" ;; esac
+  printf '%-22s%s\n' "$name:" "$line"
+done
 
 peakKilobytes() {
   cat "$1" | /usr/bin/time -v "$program" 2>&1 >/dev/null |

@@ -1,5 +1,6 @@
 #!/bin/sh
-# Checks that the sources follow .clang-format and .clang-tidy.
+# Checks that the sources follow .clang-format and .clang-tidy. Every
+# finding is shown; any finding fails the check.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_BUILD_DIR:-$root/build-lint}
@@ -7,8 +8,20 @@ cd "$root"
 
 "$root/scripts/install-deps.sh"
 git ls-files '*.cc' '*.h' | xargs clang-format --dry-run --Werror
-cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" >/dev/null  # the tests' generated headers and flags
-git ls-files 'src/*.cc' 'tests/*.cc' |
-  xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
+# Configured with the fuzz targets too, so that every source has its flags.
+cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER=clang++ \
+  -DSERYUKA_FUZZ=ON >/dev/null
+
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+status=0
+git ls-files '*.cc' |
+  xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
+    >"$log" 2>&1 || status=$?
+# clang-tidy counts what it left out of system headers; the rest is findings.
+grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$log" || true
+if [ "$status" -ne 0 ]; then
+  echo "lint: clang-tidy found problems" >&2
+  exit 1
+fi
 echo "lint: clean"
