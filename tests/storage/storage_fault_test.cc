@@ -20,6 +20,7 @@
 #include <map>
 #include <sstream>
 
+#include "magic_lists.h"
 #include "program.h"
 #include "storage/slot_line.h"
 
@@ -33,12 +34,6 @@ constexpr std::size_t kMegabyte = kKilobyte << 10;
 
 // File menu, save the (empty) list into slot 5, yes.
 const std::string kSaveSlot5 = "I\nO\n5\ny\n";
-
-std::string slotLine(const MagicField& field, int slot) {
-  std::string line;
-  writeSlotLine(line, field, slot);
-  return line;
-}
 
 MagicField someMagics() {
   MagicField field{};
