@@ -30,10 +30,11 @@ bool drain(int fd, std::string& into) {
 }
 
 // Runs the program with `inputFile` as its standard input, or with `input`
-// written into a pipe when inputFile is negative.
+// written into a pipe when inputFile is negative; and with `outputFile` as
+// its standard output, or a pipe that is collected when that is negative.
 ProgramRun run(const std::vector<std::string>& argv, const std::string& directory,
                const std::vector<std::string>& environment, const std::string& input, int inputFile,
-               std::chrono::milliseconds timeout) {
+               int outputFile, std::chrono::milliseconds timeout) {
   signal(SIGPIPE, SIG_IGN);
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
@@ -42,7 +43,7 @@ ProgramRun run(const std::vector<std::string>& argv, const std::string& director
   const pid_t child = fork();
   if (child == 0) {
     dup2(inputFile >= 0 ? inputFile : in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
+    dup2(outputFile >= 0 ? outputFile : out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
     execProgram(argv, directory, environment);
   }
@@ -117,7 +118,7 @@ void execProgram(const std::vector<std::string>& argv, const std::string& direct
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& directory,
                       const std::vector<std::string>& environment, const std::string& input,
                       std::chrono::milliseconds timeout) {
-  return run(argv, directory, environment, input, -1, timeout);
+  return run(argv, directory, environment, input, -1, -1, timeout);
 }
 
 ProgramRun runProgramOnFile(const std::vector<std::string>& argv, const std::string& directory,
@@ -125,7 +126,18 @@ ProgramRun runProgramOnFile(const std::vector<std::string>& argv, const std::str
                             const std::string& inputPath, std::chrono::milliseconds timeout) {
   const int fd = open(inputPath.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return {};
-  ProgramRun result = run(argv, directory, environment, "", fd, timeout);
+  ProgramRun result = run(argv, directory, environment, "", fd, -1, timeout);
+  close(fd);
+  return result;
+}
+
+ProgramRun runProgramWritingTo(const std::vector<std::string>& argv, const std::string& directory,
+                               const std::vector<std::string>& environment,
+                               const std::string& input, const std::string& outputPath,
+                               std::chrono::milliseconds timeout) {
+  const int fd = open(outputPath.c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return {};
+  ProgramRun result = run(argv, directory, environment, input, -1, fd, timeout);
   close(fd);
   return result;
 }

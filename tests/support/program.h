@@ -27,6 +27,13 @@ ProgramRun runProgramOnFile(const std::vector<std::string>& argv, const std::str
                             const std::string& inputPath,
                             std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+// The same, with standard output on the file at `outputPath` (an existing
+// file or device, such as /dev/full); ProgramRun::output stays empty.
+ProgramRun runProgramWritingTo(const std::vector<std::string>& argv, const std::string& directory,
+                               const std::vector<std::string>& environment,
+                               const std::string& input, const std::string& outputPath,
+                               std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
 // In a child process: becomes `argv` run in `directory` with `environment`,
 // keeping the descriptors it was given. Ends the child when that fails.
 [[noreturn]] void execProgram(const std::vector<std::string>& argv, const std::string& directory,
