@@ -14,9 +14,8 @@ int main() {
   for (;;) {
     const ssize_t count = read(STDIN_FILENO, input, sizeof input);
     if (count <= 0) return 0;
-    for (const char* p = input; (p = static_cast<const char*>(
-                                     std::memchr(p, '\n', static_cast<size_t>(input + count - p)))) !=
-                                nullptr;
+    const char* end = input + count;
+    for (const char* p = input; (p = static_cast<const char*>(std::memchr(p, '\n', end - p)));
          ++p) {
       if (write(STDOUT_FILENO, kReport, sizeof kReport - 1) < 0) return 1;
       if (write(STDOUT_FILENO, kPrompt, sizeof kPrompt - 1) < 0) return 1;
