@@ -51,3 +51,11 @@ Confirmation confirmSlot(const SlotDialogueTexts& texts, int slot, const MagicFi
 void reportSlotFileUnopenable() { writeLine("magicfield.datが開けません Error01"); }
 
 void reportSlotFileUnreadable() { writeText("magicfield.datが読み込めません Error06\n"); }
+
+void reportSlotFileBusy() { writeText("magicfield.datは他のプログラムが使用中です Error09\n"); }
+
+void reportInterruptedSave() {
+  writeText(
+      "tempfiled.tmpが残っています Error08\n"
+      "前回の書き込みが中断されたようです。確認して不要ならtempfiled.tmpを削除してください\n");
+}

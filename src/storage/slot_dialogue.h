@@ -31,3 +31,11 @@ void reportSlotFileUnopenable();
 
 // magicfield.dat was opened but reading it failed.
 void reportSlotFileUnreadable();
+
+// Another program kept magicfield.dat locked for longer than either dialogue
+// waits.
+void reportSlotFileBusy();
+
+// A tempfiled.tmp that differs from magicfield.dat: the save refuses to go
+// on, the load says so and goes on.
+void reportInterruptedSave();

@@ -1,17 +1,21 @@
 #include "storage/store_slot.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/output.h"
+#include "storage/leftover_copy.h"
 #include "storage/slot_dialogue.h"
 #include "storage/slot_file.h"
 #include "storage/slot_line.h"
 
 namespace {
 
-enum class StoreFailure {
-  kNone,
+enum class StoreOutcome {
+  kSaved,
+  kSavedCopyMissing,    // saved, but the copy had gone before it was removed
+  kSavedCopyKept,       // saved, but the copy could not be removed
   kCopyUnopenable,      // Error02
   kSlotFileUnwritable,  // Error03
   kCopyUnwritable,      // Error04
@@ -19,82 +23,46 @@ enum class StoreFailure {
   kSlotFileUnreadable,  // Error06
   kCopyUnreadable,      // Error07
   kInterruptedSave,     // Error08
+  kSlotFileBusy,        // Error09
 };
 
-void reportFailure(StoreFailure failure) {
-  switch (failure) {
-    case StoreFailure::kNone:
-      return;
-    case StoreFailure::kCopyUnopenable:
+// Writes what the outcome says, and tells whether the list was saved.
+bool reportOutcome(StoreOutcome outcome) {
+  switch (outcome) {
+    case StoreOutcome::kSaved:
+      return true;
+    case StoreOutcome::kSavedCopyMissing:
+      writeText("tempfiled.tmpがありません\n削除できませんでした\n");
+      return true;
+    case StoreOutcome::kSavedCopyKept:
+      writeText("tempfiled.tmpが削除できませんでした\n");
+      return true;
+    case StoreOutcome::kCopyUnopenable:
       writeText("tempfiled.tmpが開けません Error02\n");
-      return;
-    case StoreFailure::kSlotFileUnwritable:
+      return false;
+    case StoreOutcome::kSlotFileUnwritable:
       writeText("magicfield.datが開けません Error03\n");
-      return;
-    case StoreFailure::kCopyUnwritable:
+      return false;
+    case StoreOutcome::kCopyUnwritable:
       writeText("tempfiled.tmpに書き込めません Error04\n");
-      return;
-    case StoreFailure::kRewriteFailed:
+      return false;
+    case StoreOutcome::kRewriteFailed:
       writeText("magicfield.datに書き込めません Error05\n");
-      return;
-    case StoreFailure::kSlotFileUnreadable:
+      return false;
+    case StoreOutcome::kSlotFileUnreadable:
       reportSlotFileUnreadable();
-      return;
-    case StoreFailure::kCopyUnreadable:
+      return false;
+    case StoreOutcome::kCopyUnreadable:
       writeText("tempfiled.tmpが読み込めません Error07\n");
-      return;
-    case StoreFailure::kInterruptedSave:
-      writeText(
-          "tempfiled.tmpが残っています Error08\n"
-          "前回の書き込みが中断されたようです。確認して不要ならtempfiled.tmpを削除してください\n");
-      return;
+      return false;
+    case StoreOutcome::kInterruptedSave:
+      reportInterruptedSave();
+      return false;
+    case StoreOutcome::kSlotFileBusy:
+      reportSlotFileBusy();
+      return false;
   }
-}
-
-enum class Comparison { kEqual, kDifferent, kOriginalUnreadable, kCopyUnreadable };
-
-// Whether `copy` holds the lines of `original`: its bytes exactly, or with
-// the line end that a copy adds to a last line without one.
-Comparison compareWithCopy(const FileHandle& original, const FileHandle& copy) {
-  FileReader from(original);
-  FileReader to(copy);
-  char lastByte = '\n';  // an empty file ends where a line would begin
-  for (std::string_view chunk; !(chunk = readChunk(from)).empty();) {
-    lastByte = chunk.back();
-    while (!chunk.empty()) {
-      const std::string_view piece = readChunk(to, chunk.size());
-      if (to.failed) return Comparison::kCopyUnreadable;
-      if (piece.empty() || !chunk.starts_with(piece)) return Comparison::kDifferent;
-      chunk.remove_prefix(piece.size());
-    }
-  }
-  if (from.failed) return Comparison::kOriginalUnreadable;
-  std::string_view rest = readChunk(to, 1);
-  if (lastByte != '\n' && rest == "\n") rest = readChunk(to, 1);
-  if (to.failed) return Comparison::kCopyUnreadable;
-  return rest.empty() ? Comparison::kEqual : Comparison::kDifferent;
-}
-
-// A copy left by an earlier save that differs from the file is what an
-// interrupted save leaves, and it may be the only whole copy of the lines:
-// it is not to be touched. One that cannot be read is left to the open
-// for writing, which then fails or empties it.
-StoreFailure checkLeftover(const FileHandle& slotFile) {
-  const FileHandle copy = openForReading(kCopyFileName, Links::kRefuse);
-  if (!copy.isOpen()) return StoreFailure::kNone;
-  // Both names on one file (a hard link): emptying the copy would empty
-  // the file itself.
-  if (mayBeSameFile(slotFile, copy)) return StoreFailure::kCopyUnopenable;
-  switch (compareWithCopy(slotFile, copy)) {
-    case Comparison::kEqual:
-    case Comparison::kCopyUnreadable:
-      break;
-    case Comparison::kDifferent:
-      return StoreFailure::kInterruptedSave;
-    case Comparison::kOriginalUnreadable:
-      return StoreFailure::kSlotFileUnreadable;
-  }
-  return rewindFile(slotFile) ? StoreFailure::kNone : StoreFailure::kSlotFileUnreadable;
+  return false;
 }
 
 // Every byte of `from` into the writer, and a line end after a last line
@@ -113,19 +81,19 @@ bool copyLines(const FileHandle& from, FileWriter& to) {
 
 // Copies the file into the copy and makes sure the copy is whole on disk,
 // name included, before the file may be emptied. A copy that could not be
-// made whole is removed again.
-StoreFailure makeCopy(const FileHandle& slotFile, off_t* copySize) {
+// made whole is removed again. Nothing when it worked, else the failure.
+std::optional<StoreOutcome> makeCopy(const FileHandle& slotFile, off_t* copySize) {
   FileHandle copy = openForWriting(kCopyFileName, Links::kRefuse, true);
-  if (!copy.isOpen()) return StoreFailure::kCopyUnopenable;
+  if (!copy.isOpen()) return StoreOutcome::kCopyUnopenable;
   FileWriter writer(copy);
   const bool readWhole = copyLines(slotFile, writer);
   const bool onDisk = finishFile(writer) && syncWorkingDirectory();
   if (readWhole && onDisk) {
     *copySize = writer.written;
-    return StoreFailure::kNone;
+    return std::nullopt;
   }
   removeFile(kCopyFileName);
-  return readWhole ? StoreFailure::kCopyUnwritable : StoreFailure::kSlotFileUnreadable;
+  return readWhole ? StoreOutcome::kCopyUnwritable : StoreOutcome::kSlotFileUnreadable;
 }
 
 // What stands in a file too short to hold the slot, at a line it lacks.
@@ -178,45 +146,77 @@ void restoreSlotFile() {
 
 // Rewrites the file from the copy, flushed to disk before the copy may go.
 // The file is opened for writing, and so emptied, only once the copy is
-// open and still the size it was written with.
-StoreFailure rewriteSlotFile(int slot, const MagicField& field, off_t copySize) {
+// open and still the size it was written with. Nothing when it worked,
+// else the failure.
+std::optional<StoreOutcome> rewriteSlotFile(int slot, const MagicField& field, off_t copySize) {
   FileHandle copy = openForReading(kCopyFileName, Links::kRefuse);
-  if (!copy.isOpen() || fileSize(copy) != copySize) return StoreFailure::kCopyUnreadable;
+  if (!copy.isOpen() || fileSize(copy) != copySize) return StoreOutcome::kCopyUnreadable;
   FileHandle slotFile = openForWriting(kSlotFileName, Links::kFollow, false);
-  if (!slotFile.isOpen()) return StoreFailure::kSlotFileUnwritable;
+  if (!slotFile.isOpen()) return StoreOutcome::kSlotFileUnwritable;
   FileWriter writer(slotFile);
   const bool readWhole = writeLinesWithSlot(copy, writer, slot, field);
   closeFile(copy);  // only read: its close cannot lose anything
-  if (finishFile(writer) && readWhole) return StoreFailure::kNone;
+  if (finishFile(writer) && readWhole) return std::nullopt;
   restoreSlotFile();
-  return readWhole ? StoreFailure::kRewriteFailed : StoreFailure::kCopyUnreadable;
+  return readWhole ? StoreOutcome::kRewriteFailed : StoreOutcome::kCopyUnreadable;
 }
 
-StoreFailure store(int slot, const MagicField& field) {
-  FileHandle slotFile = openForReading(kSlotFileName, Links::kFollow);
-  if (!slotFile.isOpen()) return StoreFailure::kSlotFileUnreadable;
-  if (const StoreFailure failure = checkLeftover(slotFile); failure != StoreFailure::kNone) {
-    return failure;
+// A copy that stays after the file was rewritten is made a copy of the new
+// file, so that the next save takes it for the spare it is and not for what
+// an interrupted save leaves. The file is whole on disk all the while.
+void matchCopyToSlotFile(const FileHandle& slotFile) {
+  if (!rewindFile(slotFile)) return;
+  FileHandle copy = openForWriting(kCopyFileName, Links::kRefuse, false);
+  if (!copy.isOpen()) return;
+  FileWriter writer(copy);
+  copyLines(slotFile, writer);
+  finishFile(writer);
+}
+
+// The file is rewritten and on disk; the copy is only a spare now.
+StoreOutcome removeCopy(const FileHandle& slotFile) {
+  switch (removeFile(kCopyFileName)) {
+    case Removal::kRemoved:
+      return StoreOutcome::kSaved;
+    case Removal::kMissing:
+      return StoreOutcome::kSavedCopyMissing;
+    case Removal::kFailed:
+      matchCopyToSlotFile(slotFile);
+      return StoreOutcome::kSavedCopyKept;
+  }
+  return StoreOutcome::kSavedCopyKept;
+}
+
+StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField& field) {
+  switch (findLeftover(slotFile)) {
+    case Leftover::kNone:
+      break;
+    case Leftover::kSameFile:  // emptying the copy would empty the file itself
+      return StoreOutcome::kCopyUnopenable;
+    case Leftover::kDiffers:
+      return StoreOutcome::kInterruptedSave;
+    case Leftover::kSlotFileUnreadable:
+      return StoreOutcome::kSlotFileUnreadable;
   }
   off_t copySize = 0;
-  if (const StoreFailure failure = makeCopy(slotFile, &copySize); failure != StoreFailure::kNone) {
-    return failure;
+  if (const auto failure = makeCopy(slotFile, &copySize)) return *failure;
+  if (const auto failure = rewriteSlotFile(slot, field, copySize)) return *failure;
+  return removeCopy(slotFile);
+}
+
+// The file stays open for reading, and so locked, from before the leftover
+// check until the copy is gone or the failure is dealt with: the rewrite
+// writes through a descriptor of its own, and the lock belongs to this one.
+StoreOutcome store(int slot, const MagicField& field) {
+  const FileHandle slotFile = openForReading(kSlotFileName, Links::kFollow);
+  if (!slotFile.isOpen()) return StoreOutcome::kSlotFileUnreadable;
+  if (lockFile(slotFile, LockKind::kExclusive) == LockResult::kBusy) {
+    return StoreOutcome::kSlotFileBusy;
   }
-  closeFile(slotFile);  // only read: its close cannot lose anything
-  return rewriteSlotFile(slot, field, copySize);
+  return storeLocked(slotFile, slot, field);
 }
 
 }  // namespace
 
-bool storeSlot(int slot, const MagicField& field) {
-  const StoreFailure failure = store(slot, field);
-  if (failure != StoreFailure::kNone) {
-    reportFailure(failure);
-    return false;
-  }
-  // The file is rewritten and on disk; a copy that stays is only a spare.
-  if (!removeFile(kCopyFileName)) {
-    writeText("tempfiled.tmpがありません\n削除できませんでした\n");
-  }
-  return true;
-}
+// The lock is let go before anything is written to the console.
+bool storeSlot(int slot, const MagicField& field) { return reportOutcome(store(slot, field)); }

@@ -3,6 +3,8 @@
 // file is rewritten from the copy with the slot's line replaced, and the
 // copy is removed. At every instant a whole copy of the lines, old or new,
 // is on disk in one of the two files, even across a crash or a power loss.
+// The file is locked for the whole of it, so that saves in other programs
+// wait their turn and loads never read it half written.
 #pragma once
 
 #include "magic/field.h"
@@ -11,5 +13,6 @@
 // back byte for byte, a missing last line end added; a file too short to
 // hold the slot is completed with an empty header and empty slots. Writes
 // its own failure messages and gives false after each; gives true when the
-// file has been rewritten.
+// file has been rewritten. Waits for another program's lock at most
+// kLockWait.
 bool storeSlot(int slot, const MagicField& field);
