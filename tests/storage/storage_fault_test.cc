@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -602,6 +603,48 @@ TEST(SaveAndLoad, ALineOfManyMegabytesStopsNeither) {
       << run.output.substr(0, 2000);
   EXPECT_EQ(contents(directory, "magicfield.dat"),
             header + slotLine(someMagics(), 1) + slotLine(someMagics(), 2));
+}
+
+// Slot lines that a tool or a crash of the file system made huge, before the
+// slot and at it: the load passes over them and stays small. The sparse file
+// holds 1 GiB of NUL bytes, which read as numbers; spaces, which must be read
+// to the end of the line, are too dear to make that long.
+TEST(SaveAndLoad, AnyLengthOfSlotLineCostsTheLoadNoMemory) {
+  constexpr off_t kGibibyte = off_t{1} << 30;
+  constexpr std::size_t kSpaceMegabytes = 64;
+  ScratchDirectory directory;
+  const ProgramRun small = runSeryuka(directory, "E\ny\n");
+  ASSERT_EQ(small.exitStatus, 0);
+
+  const std::string slotFile = path(directory, "magicfield.dat");
+  const struct {
+    const char* what;
+    bool spaces;  // the long line is spaces, else NUL bytes
+    const char* input;
+    const char* message;
+  } cases[] = {
+      {"1 GiB before the slot", false, "I\nI\n2\ny\n", "読み込みました\n"},
+      {"1 GiB at the slot", false, "I\nI\n1\ny\n", "読み込みました\n"},
+      {"64 MiB of spaces at the slot", true, "I\nI\n1\ny\n",
+       "magicfield.datのフォーマットが不適です"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(writeWholeFile(slotFile, "header\n"));
+    if (c.spaces) {
+      // Written a megabyte at a time: the program is forked from this one,
+      // whose memory would count as its own.
+      std::ofstream line(slotFile, std::ios::binary | std::ios::app);
+      const std::string megabyte(kMegabyte, ' ');
+      for (std::size_t i = 0; i < kSpaceMegabytes; ++i) line << megabyte;
+    } else {
+      ASSERT_EQ(truncate(slotFile.c_str(), kGibibyte), 0);  // a hole
+    }
+    std::ofstream(slotFile, std::ios::binary | std::ios::app) << "\n" << slotLine(someMagics(), 2);
+    const ProgramRun run = runSeryuka(directory, c.input);
+    EXPECT_EQ(run.exitStatus, 0) << c.what << ": " << run.errors;
+    EXPECT_TRUE(contains(run.output, c.message)) << c.what << ":\n" << run.output;
+    EXPECT_LT(run.peakMemoryKib, small.peakMemoryKib + 4096) << c.what;
+  }
 }
 
 }  // namespace
