@@ -16,7 +16,8 @@ struct ProgramRun {
 };
 
 // Runs `argv` in `directory` with `environment` (NAME=value entries) and
-// `input` written to its standard input, which is then closed.
+// `input` written to its standard input, which is then closed. Several
+// threads may run programs at once.
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& directory,
                       const std::vector<std::string>& environment, const std::string& input,
                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
