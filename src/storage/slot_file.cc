@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -166,12 +167,14 @@ std::string_view readChunk(FileReader& reader, std::size_t limit) {
 
 std::string_view readLinePiece(FileReader& reader) {
   if (!fill(reader)) return {};
-  std::size_t end = reader.position;
-  while (end < reader.length && reader.buffer[end] != '\n') ++end;
-  if (end < reader.length) ++end;  // the line end belongs to its line
-  const std::string_view piece(reader.buffer.data() + reader.position, end - reader.position);
-  reader.position = end;
-  return piece;
+  const char* start = reader.buffer.data() + reader.position;
+  const std::size_t available = reader.length - reader.position;
+  const auto* lineEnd = static_cast<const char*>(std::memchr(start, '\n', available));
+  // The line end belongs to its line.
+  const std::size_t size =
+      lineEnd == nullptr ? available : static_cast<std::size_t>(lineEnd - start) + 1;
+  reader.position += size;
+  return {start, size};
 }
 
 void writeToFile(FileWriter& writer, std::string_view bytes) {

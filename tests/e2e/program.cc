@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -139,6 +140,19 @@ std::vector<std::string> programEnvironment(const std::string& locale) {
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name))
       environment.push_back(std::string(name) + "=" + value);
+  }
+  return environment;
+}
+
+std::vector<std::string> tracedProgramEnvironment(const std::string& locale) {
+  std::vector<std::string> environment = programEnvironment(locale);
+  const std::string name = "ASAN_OPTIONS=";
+  auto options = std::find_if(environment.begin(), environment.end(),
+                              [&](const std::string& entry) { return entry.starts_with(name); });
+  if (options == environment.end()) {
+    environment.push_back(name + "detect_leaks=0");
+  } else {
+    *options += ":detect_leaks=0";
   }
   return environment;
 }

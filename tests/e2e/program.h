@@ -32,6 +32,10 @@ ProgramRun runProgramOnFile(const std::vector<std::string>& argv, const std::str
 // sanitizer settings of the test run passed through.
 std::vector<std::string> programEnvironment(const std::string& locale);
 
+// The same for a program run under strace: the leak checker of a sanitized
+// build cannot work under ptrace, and would fail the run at its end.
+std::vector<std::string> tracedProgramEnvironment(const std::string& locale);
+
 // The path of the built program.
 std::string programPath();
 

@@ -55,7 +55,7 @@ TEST(StandardDescriptors, ClosedOnesAreFilledAndNeverHoldAFile) {
     const ProgramRun run = runProgram(
         {kStrace, "-f", "-qq", "-y", "-o", log, "/bin/sh", "-c",
          std::string("exec \"$0\" ") + c.redirections, programPath()},
-        directory.path, programEnvironment("C.UTF-8"), c.input);
+        directory.path, tracedProgramEnvironment("C.UTF-8"), c.input);
     EXPECT_EQ(run.exitStatus, 0) << c.redirections << ": " << run.errors;
     std::string text;
     ASSERT_TRUE(readWholeFile(directory.path + "/magicfield.dat", text));

@@ -13,7 +13,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -93,20 +92,9 @@ void putSlotFile(const ScratchDirectory& directory, const std::string& text) {
   ASSERT_TRUE(writeWholeFile(path(directory, "magicfield.dat"), text));
 }
 
-// The leak checker of a sanitized build cannot work under ptrace, and would
-// fail the run at its end; strace is therefore told to run without it.
 std::vector<std::string> environmentFor(const std::vector<std::string>& prefix) {
-  std::vector<std::string> environment = programEnvironment("C.UTF-8");
-  if (prefix.empty() || prefix.front() != kStrace) return environment;
-  const std::string name = "ASAN_OPTIONS=";
-  auto options = std::find_if(environment.begin(), environment.end(),
-                              [&](const std::string& entry) { return entry.starts_with(name); });
-  if (options == environment.end()) {
-    environment.push_back(name + "detect_leaks=0");
-  } else {
-    *options += ":detect_leaks=0";
-  }
-  return environment;
+  return !prefix.empty() && prefix.front() == kStrace ? tracedProgramEnvironment("C.UTF-8")
+                                                       : programEnvironment("C.UTF-8");
 }
 
 ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input,

@@ -244,8 +244,10 @@ struct TimedRun {
 TimedRun timedRun(const ScratchDirectory& directory, const std::string& input,
                   std::vector<std::string> prefix = {}) {
   const auto start = Clock::now();
+  const std::vector<std::string> environment =
+      prefix.empty() ? programEnvironment("C.UTF-8") : tracedProgramEnvironment("C.UTF-8");
   prefix.push_back(programPath());
-  ProgramRun run = runProgram(prefix, directory.path, programEnvironment("C.UTF-8"), input);
+  ProgramRun run = runProgram(prefix, directory.path, environment, input);
   return {std::move(run), Clock::now() - start};
 }
 
