@@ -7,7 +7,7 @@ namespace {
 
 constexpr std::string_view kNumberSeparator = "   ";
 constexpr std::string_view kSlotMarker = " #slot ";
-constexpr std::size_t kNumberWidth = 2;     // written at least this wide
+constexpr std::size_t kNumberWidth = 2;  // written at least this wide
 constexpr std::size_t kTokenMaxLength = SlotLineScan::kTokenMaxLength;
 
 void writeNumberField(std::string& out, int value) {

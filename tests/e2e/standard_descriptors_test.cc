@@ -38,7 +38,7 @@ TEST(StandardDescriptors, ClosedOnesAreFilledAndNeverHoldAFile) {
   const struct {
     const char* redirections;
     std::string input;
-    std::string after;     // magicfield.dat after the run
+    std::string after;       // magicfield.dat after the run
     const char* consoleUse;  // how strace -y shows a use of a filled descriptor
   } cases[] = {
       {">&- 2>&-", kSaveSlot5, savedFile(), "write(1</dev/null>"},
@@ -52,10 +52,9 @@ TEST(StandardDescriptors, ClosedOnesAreFilledAndNeverHoldAFile) {
     ScratchDirectory directory, logDirectory;
     ASSERT_TRUE(writeWholeFile(directory.path + "/magicfield.dat", startingFile()));
     const std::string log = logDirectory.path + "/trace";
-    const ProgramRun run = runProgram(
-        {kStrace, "-f", "-qq", "-y", "-o", log, "/bin/sh", "-c",
-         std::string("exec \"$0\" ") + c.redirections, programPath()},
-        directory.path, tracedProgramEnvironment("C.UTF-8"), c.input);
+    const ProgramRun run = runProgram({kStrace, "-f", "-qq", "-y", "-o", log, "/bin/sh", "-c",
+                                       std::string("exec \"$0\" ") + c.redirections, programPath()},
+                                      directory.path, tracedProgramEnvironment("C.UTF-8"), c.input);
     EXPECT_EQ(run.exitStatus, 0) << c.redirections << ": " << run.errors;
     std::string text;
     ASSERT_TRUE(readWholeFile(directory.path + "/magicfield.dat", text));

@@ -94,7 +94,7 @@ void putSlotFile(const ScratchDirectory& directory, const std::string& text) {
 
 std::vector<std::string> environmentFor(const std::vector<std::string>& prefix) {
   return !prefix.empty() && prefix.front() == kStrace ? tracedProgramEnvironment("C.UTF-8")
-                                                       : programEnvironment("C.UTF-8");
+                                                      : programEnvironment("C.UTF-8");
 }
 
 ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input,
@@ -294,7 +294,8 @@ TEST(SaveFault, EachFailingStepHasItsMessage) {
     CopyAfter copy;
   } cases[] = {
       {"the file cannot be opened at the store", "openat", "\"magicfield.dat\", O_RDONLY", 2,
-       "EACCES", "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+       "EACCES", "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched,
+       CopyAfter::kGone},
       {"the copy cannot be created", "openat", "O_CREAT", 1, "EACCES",
        "tempfiled.tmpが開けません Error02\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       {"reading the file fails", "read", "magicfield.dat>", 1, "EIO",
@@ -310,7 +311,8 @@ TEST(SaveFault, EachFailingStepHasItsMessage) {
       {"the copy cannot be opened again", "openat", "\"tempfiled.tmp\", O_RDONLY", 2, "EACCES",
        "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, CopyAfter::kLines},
       {"the file cannot be opened for writing", "openat", "\"magicfield.dat\", O_WRONLY", 1,
-       "EACCES", "magicfield.datが開けません Error03\n", SlotFileAfter::kUntouched, CopyAfter::kLines},
+       "EACCES", "magicfield.datが開けません Error03\n", SlotFileAfter::kUntouched,
+       CopyAfter::kLines},
       {"reading the copy fails", "read", "tempfiled.tmp>", 2, "EIO",
        "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kRestored, CopyAfter::kGone},
       {"rewriting the file fails", "write", "magicfield.dat>", 2, "ENOSPC",
@@ -352,9 +354,10 @@ TEST(SaveFault, EachFailingStepHasItsMessage) {
                                  : c.slotFile == SlotFileAfter::kRestored ? files.lines
                                                                           : files.after;
     EXPECT_EQ(contents(directory, "magicfield.dat"), expected) << c.what;
-    const std::optional<std::string> copy = c.copy == CopyAfter::kLines   ? files.lines
-                                            : c.copy == CopyAfter::kSaved ? files.after
-                                                                          : std::optional<std::string>();
+    const std::optional<std::string> copy = c.copy == CopyAfter::kLines ? files.lines
+                                            : c.copy == CopyAfter::kSaved
+                                                ? files.after
+                                                : std::optional<std::string>();
     EXPECT_EQ(contents(directory, "tempfiled.tmp"), copy) << c.what;
     if (c.copy != CopyAfter::kSaved) continue;
     const ProgramRun next = runSeryuka(directory, kSaveSlot5);

@@ -159,7 +159,8 @@ void checkFile(const ScratchDirectory& directory, const std::vector<bool>& saidS
   }
   const std::vector<std::string> tail = linesOf(kTail);
   if (lines.size() != kSlotCount + 1 + tail.size() ||
-      !std::equal(tail.begin(), tail.end(), lines.end() - static_cast<std::ptrdiff_t>(tail.size()))) {
+      !std::equal(tail.begin(), tail.end(),
+                  lines.end() - static_cast<std::ptrdiff_t>(tail.size()))) {
     faults.add("lines after slot 8 torn", where);
   }
 }
