@@ -1,6 +1,7 @@
 // The console on POSIX systems: standard input and output as descriptors,
 // the terminal told by isatty, the encoding by the locale, conversion by
 // iconv.
+#include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
 #include <termios.h>
@@ -41,6 +42,27 @@ class PosixConsole final : public ConsoleDevice {
   bool interactive_ = isatty(STDIN_FILENO) == 1;
 };
 
+bool isClosed(int fd) { return fcntl(fd, F_GETFD) == -1 && errno == EBADF; }
+
+// A program started with one of descriptors 0, 1 and 2 closed would get a
+// data file on it at the next open, and the console would write into that
+// file: each closed one gets /dev/null first.
+bool openStandardDescriptors() {
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (!isClosed(fd)) continue;
+    // The lowest free descriptor, which is this one while those below it are
+    // open; moved there all the same should that ever not hold.
+    const int opened = open("/dev/null", O_RDWR);
+    if (opened < 0) return false;
+    if (opened != fd) {
+      const bool moved = dup2(opened, fd) == fd;
+      close(opened);
+      if (!moved) return false;
+    }
+  }
+  return true;
+}
+
 iconv_t shiftJisConverter() {
   static const iconv_t converter = iconv_open("CP932", "UTF-8");
   return converter;
@@ -48,7 +70,10 @@ iconv_t shiftJisConverter() {
 
 }  // namespace
 
-std::unique_ptr<ConsoleDevice> openStandardConsole() { return std::make_unique<PosixConsole>(); }
+std::unique_ptr<ConsoleDevice> openStandardConsole() {
+  if (!openStandardDescriptors()) return nullptr;
+  return std::make_unique<PosixConsole>();
+}
 
 ConsoleEncoding detectConsoleEncoding() {
   std::setlocale(LC_CTYPE, "");

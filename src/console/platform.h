@@ -31,7 +31,9 @@ class ConsoleDevice {
   virtual bool write(std::string_view bytes) = 0;
 };
 
-// The process's own console: its standard input and standard output.
+// The process's own console: its standard input and standard output. Made
+// first thing, before any file is opened; nullptr when the console cannot
+// be had at all.
 std::unique_ptr<ConsoleDevice> openStandardConsole();
 
 // The encoding the user's console shows the program's texts in.

@@ -1,5 +1,6 @@
 // seryuka: plans the magic list that the Seryuka ability casts from.
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 #include "console/console.h"
@@ -8,6 +9,7 @@
 
 int main() {
   const std::unique_ptr<ConsoleDevice> device = openStandardConsole();
+  if (!device) return EXIT_FAILURE;  // no console to say so on
   Console console(*device, detectConsoleEncoding());
   MagicField field{};
   try {

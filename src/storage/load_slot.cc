@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "storage/leftover_copy.h"
 #include "storage/slot_dialogue.h"
 #include "storage/slot_file.h"
 #include "storage/slot_line.h"
@@ -17,10 +18,12 @@ const SlotDialogueTexts kLoadTexts = {
 
 enum class LineSearch { kFound, kMissing, kReadFailed };
 
-// Finds line `index` (from 0) of the file and copies it, without its line
-// end, into *line. The lines before it are passed over piece by piece, so
-// none of them is ever held whole.
-LineSearch findLine(const FileHandle& file, int index, std::string* line) {
+// Finds line `index` (from 0) of the file, read from its first byte, and
+// feeds it to the scan without its line end. Every line is passed over
+// piece by piece, so none of them is ever held whole, and the reading stops
+// once the scan has its numbers.
+LineSearch scanLine(const FileHandle& file, int index, SlotLineScan& scan) {
+  if (!rewindFile(file)) return LineSearch::kReadFailed;
   FileReader reader(file);
   int current = 0;
   bool inLine = false;  // some bytes of line `current` have been read
@@ -29,8 +32,8 @@ LineSearch findLine(const FileHandle& file, int index, std::string* line) {
     const bool endsLine = piece.back() == '\n';
     if (endsLine) piece.remove_suffix(1);
     if (current == index) {
-      line->append(piece);
-      if (endsLine) return LineSearch::kFound;
+      feedSlotLine(scan, piece);
+      if (endsLine || slotLineComplete(scan)) return LineSearch::kFound;
     }
     if (endsLine) {
       ++current;
@@ -42,21 +45,48 @@ LineSearch findLine(const FileHandle& file, int index, std::string* line) {
   return inLine && current == index ? LineSearch::kFound : LineSearch::kMissing;
 }
 
+enum class SlotRead { kNumbers, kBadLine, kMissing, kReadFailed, kBusy };
+
+// Reads the slot's numbers under a shared lock, so that no save is half way
+// through the file; the lock goes before the player is asked anything.
+SlotRead readSlot(const FileHandle& file, int slot, SlotNumbers* numbers) {
+  if (lockFile(file, LockKind::kShared) == LockResult::kBusy) return SlotRead::kBusy;
+  SlotLineScan scan;
+  const LineSearch search = scanLine(file, slot, scan);
+  unlockFile(file);
+  switch (search) {
+    case LineSearch::kFound:
+      break;
+    case LineSearch::kMissing:
+      return SlotRead::kMissing;
+    case LineSearch::kReadFailed:
+      return SlotRead::kReadFailed;
+  }
+  const std::optional<SlotNumbers> scanned = finishSlotLine(scan);
+  if (!scanned) return SlotRead::kBadLine;
+  *numbers = *scanned;
+  return SlotRead::kNumbers;
+}
+
+// The copy beside the file, looked at under a shared lock so that a save
+// under way is not taken for an interrupted one; nullopt when the file stays
+// locked.
+std::optional<Leftover> lookForLeftover(const FileHandle& file) {
+  if (lockFile(file, LockKind::kShared) == LockResult::kBusy) return std::nullopt;
+  const Leftover leftover = findLeftover(file);
+  unlockFile(file);
+  return leftover;
+}
+
 MagicField toMagicField(const SlotNumbers& numbers) {
   MagicField field{};
   std::copy(numbers.begin(), numbers.end(), field.begin());
   return field;
 }
 
-// Reads the list from the slot's line, asks whether to load it, and on Yes
-// replaces the whole list.
-void offerSlotLine(Console& console, std::string_view line, MagicField& field, int slot) {
-  const std::optional<SlotNumbers> numbers = scanSlotNumbers(line);
-  if (!numbers) {
-    writeSlotMessage(console, SlotMessage::kBadFormat);
-    return;
-  }
-  const MagicField candidate = toMagicField(*numbers);
+// Asks whether to load the slot's list, and on Yes replaces the whole list.
+void offerSlot(Console& console, const SlotNumbers& numbers, MagicField& field, int slot) {
+  const MagicField candidate = toMagicField(numbers);
   if (!confirmSlot(console, kLoadTexts, slot, candidate)) return;
   writeSlotMessage(console, SlotMessage::kLoaded);
   field = candidate;
@@ -66,23 +96,37 @@ void offerSlotLine(Console& console, std::string_view line, MagicField& field, i
 
 void inputSlot(Console& console, MagicField& field) {
   // Opened before the slot is asked for, and kept open until the dialogue
-  // ends.
+  // ends. A save rewrites the file in place, so each read from its first
+  // byte sees the file as it is then.
   const FileHandle file = openForReading(kSlotFileName, Links::kFollow);
   if (!file.isOpen()) {
     writeSlotMessage(console, SlotMessage::kFileUnopenable);
     return;
   }
+  const std::optional<Leftover> leftover = lookForLeftover(file);
+  if (!leftover) {
+    writeSlotMessage(console, SlotMessage::kFileBusy);
+    return;
+  }
+  // It may hold the only whole copy of a slot that the file lacks.
+  if (*leftover == Leftover::kDiffers) writeSlotMessage(console, SlotMessage::kInterruptedSave);
   const std::optional<int> slot = askSlot(console, kLoadTexts);
   if (!slot) return;
-  std::string line;
-  switch (findLine(file, *slot, &line)) {
-    case LineSearch::kFound:
-      offerSlotLine(console, line, field, *slot);
+  SlotNumbers numbers{};
+  switch (readSlot(file, *slot, &numbers)) {
+    case SlotRead::kNumbers:
+      offerSlot(console, numbers, field, *slot);
       return;
-    case LineSearch::kMissing:  // a short file: nothing to load, nothing said
+    case SlotRead::kBadLine:
+      writeSlotMessage(console, SlotMessage::kBadFormat);
       return;
-    case LineSearch::kReadFailed:
+    case SlotRead::kMissing:  // a short file: nothing to load, nothing said
+      return;
+    case SlotRead::kReadFailed:
       writeSlotMessage(console, SlotMessage::kFileUnreadable);
+      return;
+    case SlotRead::kBusy:
+      writeSlotMessage(console, SlotMessage::kFileBusy);
       return;
   }
 }

@@ -6,5 +6,6 @@
 
 // The load dialogue: asks for a slot, shows it on request, and replaces the
 // list with it after a Yes/No question. A bad line gets its message and no
-// question.
+// question. The file is locked only while it is read, never while the
+// player is asked.
 void inputSlot(Console& console, MagicField& field);

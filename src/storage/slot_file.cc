@@ -1,12 +1,14 @@
 #include "storage/slot_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
+#include <thread>
 
 namespace {
 
@@ -17,6 +19,9 @@ constexpr std::size_t kChunkSize = std::size_t{64} << 10;
 // New files get what fopen would give them: read and write for everyone,
 // less the umask.
 constexpr mode_t kNewFileMode = 0666;
+
+// Short enough that a save hardly waits longer than the one before it takes.
+constexpr std::chrono::milliseconds kLockRetryInterval{10};
 
 int linkFlag(Links links) { return links == Links::kRefuse ? O_NOFOLLOW : 0; }
 
@@ -32,6 +37,18 @@ FileHandle openRegular(const char* name, int flags) {
     return FileHandle();
   }
   return file;
+}
+
+LockResult tryLock(const FileHandle& file, LockKind kind) {
+  const int operation = (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  for (;;) {
+    if (flock(file.fd, operation) == 0) return LockResult::kLocked;
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return LockResult::kBusy;
+    // ENOLCK, EOPNOTSUPP: no locks here. Nothing else can happen on an open
+    // descriptor, and a lock that cannot be had must not stop every save.
+    return LockResult::kUnsupported;
+  }
 }
 
 bool writeAll(int fd, std::string_view bytes) {
@@ -109,6 +126,18 @@ off_t fileSize(const FileHandle& file) {
 
 bool rewindFile(const FileHandle& file) { return lseek(file.fd, 0, SEEK_SET) == 0; }
 
+LockResult lockFile(const FileHandle& file, LockKind kind) {
+  // Polled rather than blocking, so that the wait has an end.
+  const auto deadline = std::chrono::steady_clock::now() + kLockWait;
+  for (;;) {
+    const LockResult result = tryLock(file, kind);
+    if (result != LockResult::kBusy || std::chrono::steady_clock::now() >= deadline) return result;
+    std::this_thread::sleep_for(kLockRetryInterval);
+  }
+}
+
+void unlockFile(const FileHandle& file) { flock(file.fd, LOCK_UN); }
+
 bool syncWorkingDirectory() {
   FileHandle directory(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory.isOpen()) return false;
@@ -118,12 +147,12 @@ bool syncWorkingDirectory() {
   return closeFile(directory) && synced;
 }
 
-bool removeFile(const char* name) {
-  if (std::remove(name) != 0) return false;
+Removal removeFile(const char* name) {
+  if (unlink(name) != 0) return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
   // The file is gone either way; a failed sync can only bring back a copy
   // that the next save will recognise as a leftover.
   syncWorkingDirectory();
-  return true;
+  return Removal::kRemoved;
 }
 
 FileReader::FileReader(const FileHandle& file) : fd(file.fd), buffer(kChunkSize) {}
@@ -138,12 +167,14 @@ std::string_view readChunk(FileReader& reader, std::size_t limit) {
 
 std::string_view readLinePiece(FileReader& reader) {
   if (!fill(reader)) return {};
-  std::size_t end = reader.position;
-  while (end < reader.length && reader.buffer[end] != '\n') ++end;
-  if (end < reader.length) ++end;  // the line end belongs to its line
-  const std::string_view piece(reader.buffer.data() + reader.position, end - reader.position);
-  reader.position = end;
-  return piece;
+  const char* start = reader.buffer.data() + reader.position;
+  const std::size_t available = reader.length - reader.position;
+  const auto* lineEnd = static_cast<const char*>(std::memchr(start, '\n', available));
+  // The line end belongs to its line.
+  const std::size_t size =
+      lineEnd == nullptr ? available : static_cast<std::size_t>(lineEnd - start) + 1;
+  reader.position += size;
+  return {start, size};
 }
 
 void writeToFile(FileWriter& writer, std::string_view bytes) {

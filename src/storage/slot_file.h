@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,12 +57,33 @@ off_t fileSize(const FileHandle& file);
 // Back to the first byte, for reading a file again.
 bool rewindFile(const FileHandle& file);
 
+// How long a save or a load waits for another program to let go of
+// magicfield.dat before it gives up.
+constexpr std::chrono::milliseconds kLockWait{3000};
+
+enum class LockKind { kShared, kExclusive };
+
+// kUnsupported: the file system has no locks (some network and FUSE ones);
+// the caller then goes on without one.
+enum class LockResult { kLocked, kBusy, kUnsupported };
+
+// Locks the open file, waiting for other programs' locks for at most
+// kLockWait. The lock is advisory, held until unlockFile or the close of the
+// descriptor, and dropped by the kernel when the process dies.
+LockResult lockFile(const FileHandle& file, LockKind kind);
+
+// Lets go of the lock, keeping the file open.
+void unlockFile(const FileHandle& file);
+
 // Flushes the names in the working directory to disk, so that a file made
 // or removed there stays made or removed after a power loss.
 bool syncWorkingDirectory();
 
-// Removes the file by name and syncs the directory after it.
-bool removeFile(const char* name);
+enum class Removal { kRemoved, kMissing, kFailed };
+
+// Removes the file by name and syncs the directory after it. kMissing: the
+// name was not there; kFailed: it could not be removed and is still there.
+Removal removeFile(const char* name);
 
 // Reads a file in chunks, and splits it into lines where asked to.
 struct FileReader {

@@ -6,8 +6,8 @@ namespace {
 
 constexpr std::string_view kNumberSeparator = "   ";
 constexpr std::string_view kSlotMarker = " #slot ";
-constexpr std::size_t kNumberWidth = 2;     // written at least this wide
-constexpr std::size_t kTokenMaxLength = 3;  // read at most this long
+constexpr std::size_t kNumberWidth = 2;  // written at least this wide
+constexpr std::size_t kTokenMaxLength = SlotLineScan::kTokenMaxLength;
 
 void writeNumberField(std::string& out, int value) {
   const std::string digits = std::to_string(value);
@@ -44,4 +44,26 @@ std::optional<SlotNumbers> scanSlotNumbers(std::string_view line) {
     number = atoiRule(line.substr(start, position - start));
   }
   return numbers;
+}
+
+// A number is taken when the character after it arrives, as scanSlotNumbers
+// takes it only when the line goes on: a space after a shorter one, or any
+// character after a full one, which then begins the next.
+void feedSlotLine(SlotLineScan& scan, std::string_view piece) {
+  for (const char byte : piece) {
+    if (slotLineComplete(scan)) return;
+    if (scan.tokenLength == kTokenMaxLength || (scan.tokenLength > 0 && byte == ' ')) {
+      scan.numbers[scan.count++] = atoiRule(std::string_view(scan.token.data(), scan.tokenLength));
+      scan.tokenLength = 0;
+      if (slotLineComplete(scan)) return;
+    }
+    if (byte != ' ') scan.token[scan.tokenLength++] = byte;
+  }
+}
+
+bool slotLineComplete(const SlotLineScan& scan) { return scan.count == scan.numbers.size(); }
+
+std::optional<SlotNumbers> finishSlotLine(const SlotLineScan& scan) {
+  if (!slotLineComplete(scan)) return std::nullopt;
+  return scan.numbers;
 }

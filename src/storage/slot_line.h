@@ -27,3 +27,23 @@ void writeSlotLine(std::string& out, const MagicField& field, int slot);
 // The numbers of a slot line (given without its line end), or nullopt when
 // the line is bad. Writes nothing.
 std::optional<SlotNumbers> scanSlotNumbers(std::string_view line);
+
+// scanSlotNumbers for a line that arrives in pieces: only the number being
+// read is kept, so a line of any length costs nothing.
+struct SlotLineScan {
+  static constexpr std::size_t kTokenMaxLength = 3;  // read at most this long
+
+  SlotNumbers numbers{};
+  std::size_t count = 0;  // numbers taken so far
+  std::array<char, kTokenMaxLength> token{};
+  std::size_t tokenLength = 0;  // characters of the number being read
+};
+
+// Feeds the next piece of the line (never its line end) to the scan.
+void feedSlotLine(SlotLineScan& scan, std::string_view piece);
+
+// Whether all 32 numbers are taken: the rest of the line changes nothing.
+bool slotLineComplete(const SlotLineScan& scan);
+
+// Once the whole line was fed: what scanSlotNumbers gives for it.
+std::optional<SlotNumbers> finishSlotLine(const SlotLineScan& scan);

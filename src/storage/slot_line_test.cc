@@ -39,6 +39,22 @@ SlotNumbers oneTo32() {
   return numbers;
 }
 
+// scanSlotNumbers, once it is checked that the piece-by-piece scan gives the
+// same for the line cut into pieces of every size up to 7 and left whole
+// (size 0).
+std::optional<SlotNumbers> scanEveryWay(const std::string& line) {
+  const std::optional<SlotNumbers> whole = scanSlotNumbers(line);
+  for (const std::size_t size : {1, 2, 3, 4, 5, 6, 7, 0}) {
+    const std::size_t piece = size == 0 ? line.size() + 1 : size;
+    SlotLineScan scan;
+    for (std::size_t at = 0; at < line.size(); at += piece) {
+      feedSlotLine(scan, std::string_view(line).substr(at, piece));
+    }
+    EXPECT_EQ(finishSlotLine(scan), whole) << "in pieces of " << piece << ": " << line;
+  }
+  return whole;
+}
+
 }  // namespace
 
 TEST(WriteSlotLine, WritesTheFileLayout) {
@@ -66,7 +82,7 @@ TEST(ReadSlotNumbers, ReadsWhatTheWriterWrites) {
     for (int slot = 1; slot <= kSlotCount; ++slot) {
       std::string line = slotLine(field, slot);
       line.pop_back();  // the reader gets the line without its line end
-      const std::optional<SlotNumbers> numbers = scanSlotNumbers(line);
+      const std::optional<SlotNumbers> numbers = scanEveryWay(line);
       ASSERT_TRUE(numbers) << line;
       EXPECT_TRUE(std::equal(numbers->begin(), numbers->end(), field.begin())) << line;
     }
@@ -112,7 +128,7 @@ TEST(ReadSlotNumbers, GoodLines) {
       {"marker naming another slot", numbersOneTo(32, "   ") + "#slot 7 and more", ones},
   };
   for (const auto& c : cases) {
-    const std::optional<SlotNumbers> numbers = scanSlotNumbers(c.line);
+    const std::optional<SlotNumbers> numbers = scanEveryWay(c.line);
     ASSERT_TRUE(numbers) << c.what << ": " << c.line;
     EXPECT_EQ(*numbers, c.numbers) << c.what << ": " << c.line;
   }
@@ -130,5 +146,5 @@ TEST(ReadSlotNumbers, BadLines) {
       {"20 numbers", numbersOneTo(20, "   ")},
       {"31 numbers and spaces", numbersOneTo(31, "   ")},
   };
-  for (const auto& c : cases) EXPECT_FALSE(scanSlotNumbers(c.line)) << c.what;
+  for (const auto& c : cases) EXPECT_FALSE(scanEveryWay(c.line)) << c.what;
 }

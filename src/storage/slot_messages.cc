@@ -7,7 +7,7 @@ namespace {
 
 // In the order of SlotMessage. The bad-format message alone has no line
 // end: the menu's prompt follows it on the same line.
-constexpr std::array<std::string_view, 12> kSlotMessages = {
+constexpr std::array<std::string_view, 14> kSlotMessages = {
     "magicfield.datが開けません Error01\n",
     "tempfiled.tmpが開けません Error02\n",
     "magicfield.datが開けません Error03\n",
@@ -17,8 +17,10 @@ constexpr std::array<std::string_view, 12> kSlotMessages = {
     "tempfiled.tmpが読み込めません Error07\n",
     "tempfiled.tmpが残っています Error08\n"
     "前回の書き込みが中断されたようです。確認して不要ならtempfiled.tmpを削除してください\n",
+    "magicfield.datは他のプログラムが使用中です Error09\n",
     "magicfield.datのフォーマットが不適です",
     "tempfiled.tmpがありません\n削除できませんでした\n",
+    "tempfiled.tmpが削除できませんでした\n",
     "読み込みました\n",
     "書き込みました\n",
 };

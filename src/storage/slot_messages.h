@@ -13,8 +13,10 @@ enum class SlotMessage {
   kFileUnreadable,   // Error06
   kCopyUnreadable,   // Error07
   kInterruptedSave,  // Error08: a copy left by a save that did not finish
+  kFileBusy,         // Error09: another program keeps the file locked
   kBadFormat,        // a slot line that cannot be read
   kCopyGone,         // the file is rewritten, but its copy had vanished
+  kCopyKept,         // the file is rewritten, but its copy could not be removed
   kLoaded,
   kSaved,
 };

@@ -1,8 +1,10 @@
 #include "storage/store_slot.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "storage/leftover_copy.h"
 #include "storage/slot_file.h"
 #include "storage/slot_line.h"
 
@@ -11,52 +13,7 @@ namespace {
 // What stops a save; nullopt when nothing does.
 using StoreFailure = std::optional<SlotMessage>;
 
-enum class Comparison { kEqual, kDifferent, kOriginalUnreadable, kCopyUnreadable };
-
-// Whether `copy` holds the lines of `original`: its bytes exactly, or with
-// the line end that a copy adds to a last line without one.
-Comparison compareWithCopy(const FileHandle& original, const FileHandle& copy) {
-  FileReader from(original);
-  FileReader to(copy);
-  char lastByte = '\n';  // an empty file ends where a line would begin
-  for (std::string_view chunk; !(chunk = readChunk(from)).empty();) {
-    lastByte = chunk.back();
-    while (!chunk.empty()) {
-      const std::string_view piece = readChunk(to, chunk.size());
-      if (to.failed) return Comparison::kCopyUnreadable;
-      if (piece.empty() || !chunk.starts_with(piece)) return Comparison::kDifferent;
-      chunk.remove_prefix(piece.size());
-    }
-  }
-  if (from.failed) return Comparison::kOriginalUnreadable;
-  std::string_view rest = readChunk(to, 1);
-  if (lastByte != '\n' && rest == "\n") rest = readChunk(to, 1);
-  if (to.failed) return Comparison::kCopyUnreadable;
-  return rest.empty() ? Comparison::kEqual : Comparison::kDifferent;
-}
-
-// A copy left by an earlier save that differs from the file is what an
-// interrupted save leaves, and it may be the only whole copy of the lines:
-// it is not to be touched. One that cannot be read is left to the open
-// for writing, which then fails or empties it.
-StoreFailure checkLeftover(const FileHandle& slotFile) {
-  const FileHandle copy = openForReading(kCopyFileName, Links::kRefuse);
-  if (!copy.isOpen()) return std::nullopt;
-  // Both names on one file (a hard link): emptying the copy would empty
-  // the file itself.
-  if (mayBeSameFile(slotFile, copy)) return SlotMessage::kCopyUnopenable;
-  switch (compareWithCopy(slotFile, copy)) {
-    case Comparison::kEqual:
-    case Comparison::kCopyUnreadable:
-      break;
-    case Comparison::kDifferent:
-      return SlotMessage::kInterruptedSave;
-    case Comparison::kOriginalUnreadable:
-      return SlotMessage::kFileUnreadable;
-  }
-  if (!rewindFile(slotFile)) return SlotMessage::kFileUnreadable;
-  return std::nullopt;
-}
+StoreOutcome failed(SlotMessage message) { return {false, message}; }
 
 // Every byte of `from` into the writer, and a line end after a last line
 // that has none. False when reading failed; the writer keeps its own
@@ -74,7 +31,7 @@ bool copyLines(const FileHandle& from, FileWriter& to) {
 
 // Copies the file into the copy and makes sure the copy is whole on disk,
 // name included, before the file may be emptied. A copy that could not be
-// made whole is removed again.
+// made whole is removed again. Nothing when it worked, else the failure.
 StoreFailure makeCopy(const FileHandle& slotFile, off_t* copySize) {
   FileHandle copy = openForWriting(kCopyFileName, Links::kRefuse, true);
   if (!copy.isOpen()) return SlotMessage::kCopyUnopenable;
@@ -139,7 +96,8 @@ void restoreSlotFile() {
 
 // Rewrites the file from the copy, flushed to disk before the copy may go.
 // The file is opened for writing, and so emptied, only once the copy is
-// open and still the size it was written with.
+// open and still the size it was written with. Nothing when it worked,
+// else the failure.
 StoreFailure rewriteSlotFile(int slot, const MagicField& field, off_t copySize) {
   FileHandle copy = openForReading(kCopyFileName, Links::kRefuse);
   if (!copy.isOpen() || fileSize(copy) != copySize) return SlotMessage::kCopyUnreadable;
@@ -153,21 +111,61 @@ StoreFailure rewriteSlotFile(int slot, const MagicField& field, off_t copySize) 
   return readWhole ? SlotMessage::kRewriteFailed : SlotMessage::kCopyUnreadable;
 }
 
-StoreFailure store(int slot, const MagicField& field) {
-  FileHandle slotFile = openForReading(kSlotFileName, Links::kFollow);
-  if (!slotFile.isOpen()) return SlotMessage::kFileUnreadable;
-  if (const StoreFailure failure = checkLeftover(slotFile)) return failure;
+// A copy that stays after the file was rewritten is made a copy of the new
+// file, so that the next save takes it for the spare it is and not for what
+// an interrupted save leaves. The file is whole on disk all the while.
+void matchCopyToSlotFile(const FileHandle& slotFile) {
+  if (!rewindFile(slotFile)) return;
+  FileHandle copy = openForWriting(kCopyFileName, Links::kRefuse, false);
+  if (!copy.isOpen()) return;
+  FileWriter writer(copy);
+  copyLines(slotFile, writer);
+  finishFile(writer);
+}
+
+// The file is rewritten and on disk; the copy is only a spare now.
+StoreOutcome removeCopy(const FileHandle& slotFile) {
+  switch (removeFile(kCopyFileName)) {
+    case Removal::kRemoved:
+      return {true, std::nullopt};
+    case Removal::kMissing:
+      return {true, SlotMessage::kCopyGone};
+    case Removal::kFailed:
+      matchCopyToSlotFile(slotFile);
+      return {true, SlotMessage::kCopyKept};
+  }
+  return {true, SlotMessage::kCopyKept};
+}
+
+StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField& field) {
+  switch (findLeftover(slotFile)) {
+    case Leftover::kNone:
+      break;
+    case Leftover::kSameFile:  // emptying the copy would empty the file itself
+      return failed(SlotMessage::kCopyUnopenable);
+    case Leftover::kDiffers:
+      return failed(SlotMessage::kInterruptedSave);
+    case Leftover::kSlotFileUnreadable:
+      return failed(SlotMessage::kFileUnreadable);
+  }
   off_t copySize = 0;
-  if (const StoreFailure failure = makeCopy(slotFile, &copySize)) return failure;
-  closeFile(slotFile);  // only read: its close cannot lose anything
-  return rewriteSlotFile(slot, field, copySize);
+  if (const StoreFailure failure = makeCopy(slotFile, &copySize)) return failed(*failure);
+  if (const StoreFailure failure = rewriteSlotFile(slot, field, copySize)) {
+    return failed(*failure);
+  }
+  return removeCopy(slotFile);
 }
 
 }  // namespace
 
+// The file stays open for reading, and so locked, from before the leftover
+// check until the copy is gone or the failure is dealt with: the rewrite
+// writes through a descriptor of its own, and the lock belongs to this one.
 StoreOutcome storeSlot(int slot, const MagicField& field) {
-  if (const StoreFailure failure = store(slot, field)) return {false, failure};
-  // The file is rewritten and on disk; a copy that stays is only a spare.
-  if (!removeFile(kCopyFileName)) return {true, SlotMessage::kCopyGone};
-  return {true, std::nullopt};
+  const FileHandle slotFile = openForReading(kSlotFileName, Links::kFollow);
+  if (!slotFile.isOpen()) return failed(SlotMessage::kFileUnreadable);
+  if (lockFile(slotFile, LockKind::kExclusive) == LockResult::kBusy) {
+    return failed(SlotMessage::kFileBusy);
+  }
+  return storeLocked(slotFile, slot, field);
 }

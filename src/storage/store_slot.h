@@ -3,6 +3,8 @@
 // file is rewritten from the copy with the slot's line replaced, and the
 // copy is removed. At every instant a whole copy of the lines, old or new,
 // is on disk in one of the two files, even across a crash or a power loss.
+// The file is locked for the whole of it, so that saves in other programs
+// wait their turn and loads never read it half written.
 #pragma once
 
 #include <optional>
@@ -17,6 +19,6 @@ struct StoreOutcome {
 
 // Saves the list into the slot (1 to 8). Every other line of the file comes
 // back byte for byte, a missing last line end added; a file too short to
-// hold the slot is completed with an empty header and empty slots. Writes
-// nothing to the console.
+// hold the slot is completed with an empty header and empty slots. Waits for
+// another program's lock at most kLockWait. Writes nothing to the console.
 StoreOutcome storeSlot(int slot, const MagicField& field);

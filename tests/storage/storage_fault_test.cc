@@ -13,10 +13,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -87,20 +87,9 @@ void putSlotFile(const ScratchDirectory& directory, const std::string& text) {
   ASSERT_TRUE(writeWholeFile(path(directory, "magicfield.dat"), text));
 }
 
-// The leak checker of a sanitized build cannot work under ptrace, and would
-// fail the run at its end; strace is therefore told to run without it.
 std::vector<std::string> environmentFor(const std::vector<std::string>& prefix) {
-  std::vector<std::string> environment = programEnvironment("C.UTF-8");
-  if (prefix.empty() || prefix.front() != kStrace) return environment;
-  const std::string name = "ASAN_OPTIONS=";
-  auto options = std::find_if(environment.begin(), environment.end(),
-                              [&](const std::string& entry) { return entry.starts_with(name); });
-  if (options == environment.end()) {
-    environment.push_back(name + "detect_leaks=0");
-  } else {
-    *options += ":detect_leaks=0";
-  }
-  return environment;
+  return !prefix.empty() && prefix.front() == kStrace ? tracedProgramEnvironment("C.UTF-8")
+                                                      : programEnvironment("C.UTF-8");
 }
 
 ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input,
@@ -221,6 +210,8 @@ void expectNextSaveSafe(const ScratchDirectory& directory, const std::string& wh
   const auto slotFile = contents(directory, "magicfield.dat");
   const auto copy = contents(directory, "tempfiled.tmp");
   const ProgramRun run = runSeryuka(directory, kSaveSlot5);
+  // A kill leaves no lock behind: the kernel drops it with the process.
+  EXPECT_FALSE(contains(run.output, "Error09")) << when;
   if (contains(run.output, kSaved)) {
     EXPECT_EQ(contents(directory, "magicfield.dat"), slotFiles().after) << when;
     EXPECT_FALSE(contents(directory, "tempfiled.tmp")) << when;
@@ -236,6 +227,8 @@ TEST(SaveFault, AWholeCopySurvivesAKillAtEveryStep) {
   REQUIRE_STRACE();
   const std::vector<Call> calls = traceSave();
   ASSERT_GT(calls.size(), 20u);
+  // Most of the kills below strike while the save holds its lock.
+  ASSERT_TRUE(findCall(calls, "flock", "LOCK_EX", 1));
   for (const Call& call : calls) {
     ScratchDirectory directory;
     putSlotFile(directory, slotFiles().before);
@@ -279,6 +272,9 @@ TEST(SaveFault, AFailureAtAnyStepKeepsTheLinesAndIsNoSuccess) {
 // copy (its lines, the last one given its line end), or saved.
 enum class SlotFileAfter { kUntouched, kRestored, kSaved };
 
+// And the copy: gone, holding the lines as they were, or the saved file.
+enum class CopyAfter { kGone, kLines, kSaved };
+
 TEST(SaveFault, EachFailingStepHasItsMessage) {
   REQUIRE_STRACE();
   const std::vector<Call> calls = traceSave();
@@ -290,37 +286,50 @@ TEST(SaveFault, EachFailingStepHasItsMessage) {
     const char* error;
     const char* message;
     SlotFileAfter slotFile;
-    bool copyKept;
+    CopyAfter copy;
   } cases[] = {
       {"the file cannot be opened at the store", "openat", "\"magicfield.dat\", O_RDONLY", 2,
-       "EACCES", "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, false},
+       "EACCES", "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched,
+       CopyAfter::kGone},
       {"the copy cannot be created", "openat", "O_CREAT", 1, "EACCES",
-       "tempfiled.tmpが開けません Error02\n", SlotFileAfter::kUntouched, false},
+       "tempfiled.tmpが開けません Error02\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       {"reading the file fails", "read", "magicfield.dat>", 1, "EIO",
-       "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, false},
+       "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       {"writing the copy fails", "write", "tempfiled.tmp>", 2, "ENOSPC",
-       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, false},
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       {"flushing the copy fails", "fsync", "tempfiled.tmp>", 1, "EIO",
-       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, false},
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       {"closing the copy fails", "close", "tempfiled.tmp>", 1, "EIO",
-       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, false},
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       {"the directory cannot be flushed", "fsync", "<DIR>)", 1, "EIO",
-       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, false},
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       {"the copy cannot be opened again", "openat", "\"tempfiled.tmp\", O_RDONLY", 2, "EACCES",
-       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, true},
+       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, CopyAfter::kLines},
       {"the file cannot be opened for writing", "openat", "\"magicfield.dat\", O_WRONLY", 1,
-       "EACCES", "magicfield.datが開けません Error03\n", SlotFileAfter::kUntouched, true},
+       "EACCES", "magicfield.datが開けません Error03\n", SlotFileAfter::kUntouched,
+       CopyAfter::kLines},
       {"reading the copy fails", "read", "tempfiled.tmp>", 2, "EIO",
-       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kRestored, false},
+       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kRestored, CopyAfter::kGone},
       {"rewriting the file fails", "write", "magicfield.dat>", 2, "ENOSPC",
-       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, false},
+       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
       {"flushing the file fails", "fsync", "magicfield.dat>", 1, "EIO",
-       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, false},
-      {"closing the file fails", "close", "magicfield.dat>", 3, "EIO",
-       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, false},
+       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
+      {"closing the file fails", "close", "magicfield.dat>", 2, "EIO",
+       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
+      // A copy that stays is made the same as the saved file: a spare that
+      // the next save overwrites, not what an interrupted save leaves.
       {"the copy cannot be removed", "unlink", "tempfiled.tmp", 1, "EACCES",
+       "tempfiled.tmpが削除できませんでした\n書き込みました\n", SlotFileAfter::kSaved,
+       CopyAfter::kSaved},
+      // Gone already: the injected error leaves it in place all the same.
+      {"the copy is gone when it is to be removed", "unlink", "tempfiled.tmp", 1, "ENOENT",
        "tempfiled.tmpがありません\n削除できませんでした\n書き込みました\n", SlotFileAfter::kSaved,
-       true},
+       CopyAfter::kLines},
+      // A file system without locks: the save goes on as it would without them.
+      {"no locks here", "flock", "LOCK_EX", 1, "ENOLCK", "書き込みました\n", SlotFileAfter::kSaved,
+       CopyAfter::kGone},
+      {"no locks on this kind of file", "flock", "LOCK_EX", 1, "EOPNOTSUPP", "書き込みました\n",
+       SlotFileAfter::kSaved, CopyAfter::kGone},
   };
   const SlotFiles files = slotFiles();
   for (const auto& c : cases) {
@@ -340,9 +349,15 @@ TEST(SaveFault, EachFailingStepHasItsMessage) {
                                  : c.slotFile == SlotFileAfter::kRestored ? files.lines
                                                                           : files.after;
     EXPECT_EQ(contents(directory, "magicfield.dat"), expected) << c.what;
-    EXPECT_EQ(contents(directory, "tempfiled.tmp"),
-              c.copyKept ? std::optional<std::string>(files.lines) : std::nullopt)
-        << c.what;
+    const std::optional<std::string> copy = c.copy == CopyAfter::kLines ? files.lines
+                                            : c.copy == CopyAfter::kSaved
+                                                ? files.after
+                                                : std::optional<std::string>();
+    EXPECT_EQ(contents(directory, "tempfiled.tmp"), copy) << c.what;
+    if (c.copy != CopyAfter::kSaved) continue;
+    const ProgramRun next = runSeryuka(directory, kSaveSlot5);
+    EXPECT_TRUE(contains(next.output, kSaved)) << c.what << ", saved again:\n" << next.output;
+    EXPECT_FALSE(contents(directory, "tempfiled.tmp")) << c.what << ", saved again";
   }
 }
 
@@ -574,6 +589,48 @@ TEST(SaveAndLoad, ALineOfManyMegabytesStopsNeither) {
       << run.output.substr(0, 2000);
   EXPECT_EQ(contents(directory, "magicfield.dat"),
             header + slotLine(someMagics(), 1) + slotLine(someMagics(), 2));
+}
+
+// Slot lines that a tool or a crash of the file system made huge, before the
+// slot and at it: the load passes over them and stays small. The sparse file
+// holds 1 GiB of NUL bytes, which read as numbers; spaces, which must be read
+// to the end of the line, are too dear to make that long.
+TEST(SaveAndLoad, AnyLengthOfSlotLineCostsTheLoadNoMemory) {
+  constexpr off_t kGibibyte = off_t{1} << 30;
+  constexpr std::size_t kSpaceMegabytes = 64;
+  ScratchDirectory directory;
+  const ProgramRun small = runSeryuka(directory, "E\ny\n");
+  ASSERT_EQ(small.exitStatus, 0);
+
+  const std::string slotFile = path(directory, "magicfield.dat");
+  const struct {
+    const char* what;
+    bool spaces;  // the long line is spaces, else NUL bytes
+    const char* input;
+    const char* message;
+  } cases[] = {
+      {"1 GiB before the slot", false, "I\nI\n2\ny\n", "読み込みました\n"},
+      {"1 GiB at the slot", false, "I\nI\n1\ny\n", "読み込みました\n"},
+      {"64 MiB of spaces at the slot", true, "I\nI\n1\ny\n",
+       "magicfield.datのフォーマットが不適です"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(writeWholeFile(slotFile, "header\n"));
+    if (c.spaces) {
+      // Written a megabyte at a time: the program is forked from this one,
+      // whose memory would count as its own.
+      std::ofstream line(slotFile, std::ios::binary | std::ios::app);
+      const std::string megabyte(kMegabyte, ' ');
+      for (std::size_t i = 0; i < kSpaceMegabytes; ++i) line << megabyte;
+    } else {
+      ASSERT_EQ(truncate(slotFile.c_str(), kGibibyte), 0);  // a hole
+    }
+    std::ofstream(slotFile, std::ios::binary | std::ios::app) << "\n" << slotLine(someMagics(), 2);
+    const ProgramRun run = runSeryuka(directory, c.input);
+    EXPECT_EQ(run.exitStatus, 0) << c.what << ": " << run.errors;
+    EXPECT_TRUE(contains(run.output, c.message)) << c.what << ":\n" << run.output;
+    EXPECT_LT(run.peakMemoryKib, small.peakMemoryKib + 4096) << c.what;
+  }
 }
 
 }  // namespace

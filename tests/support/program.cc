@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,23 @@
 namespace {
 
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
+
+// A null-terminated array of the strings, which must outlive it.
+std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
+  std::vector<char*> pointers;
+  pointers.reserve(strings.size() + 1);
+  for (const std::string& text : strings) pointers.push_back(const_cast<char*>(text.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Between fork and exec only calls that cannot take a lock, so that tests
+// may run programs from several threads at once.
+[[noreturn]] void execChild(char* const* argv, const char* directory, char* const* environment) {
+  if (chdir(directory) != 0) _exit(127);
+  execve(argv[0], argv, environment);
+  _exit(127);
+}
 
 bool drain(int fd, std::string& into) {
   char buffer[65536];
@@ -40,12 +58,14 @@ ProgramRun run(const std::vector<std::string>& argv, const std::string& director
   if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) {
     return {};
   }
+  const std::vector<char*> args = pointersTo(argv);
+  const std::vector<char*> env = pointersTo(environment);
   const pid_t child = fork();
   if (child == 0) {
     dup2(inputFile >= 0 ? inputFile : in[0], STDIN_FILENO);
     dup2(outputFile >= 0 ? outputFile : out[1], STDOUT_FILENO);
     dup2(err[1], STDERR_FILENO);
-    execProgram(argv, directory, environment);
+    execChild(args.data(), directory.c_str(), env.data());
   }
   close(in[0]);
   close(out[1]);
@@ -102,17 +122,9 @@ ProgramRun run(const std::vector<std::string>& argv, const std::string& director
 
 void execProgram(const std::vector<std::string>& argv, const std::string& directory,
                  const std::vector<std::string>& environment) {
-  if (chdir(directory.c_str()) != 0) _exit(127);
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  std::vector<char*> env;
-  env.reserve(environment.size() + 1);
-  for (const std::string& entry : environment) env.push_back(const_cast<char*>(entry.c_str()));
-  env.push_back(nullptr);
-  execve(args[0], args.data(), env.data());
-  _exit(127);
+  const std::vector<char*> args = pointersTo(argv);
+  const std::vector<char*> env = pointersTo(environment);
+  execChild(args.data(), directory.c_str(), env.data());
 }
 
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& directory,
@@ -147,6 +159,19 @@ std::vector<std::string> programEnvironment(const std::string& locale) {
   for (const char* name : {"ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS"}) {
     if (const char* value = std::getenv(name))
       environment.push_back(std::string(name) + "=" + value);
+  }
+  return environment;
+}
+
+std::vector<std::string> tracedProgramEnvironment(const std::string& locale) {
+  std::vector<std::string> environment = programEnvironment(locale);
+  const std::string name = "ASAN_OPTIONS=";
+  auto options = std::find_if(environment.begin(), environment.end(),
+                              [&](const std::string& entry) { return entry.starts_with(name); });
+  if (options == environment.end()) {
+    environment.push_back(name + "detect_leaks=0");
+  } else {
+    *options += ":detect_leaks=0";
   }
   return environment;
 }

@@ -16,7 +16,8 @@ struct ProgramRun {
 };
 
 // Runs `argv` in `directory` with `environment` (NAME=value entries) and
-// `input` written to its standard input, which is then closed.
+// `input` written to its standard input, which is then closed. Several
+// threads may run programs at once.
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& directory,
                       const std::vector<std::string>& environment, const std::string& input,
                       std::chrono::milliseconds timeout = std::chrono::seconds(20));
@@ -42,6 +43,10 @@ ProgramRun runProgramWritingTo(const std::vector<std::string>& argv, const std::
 // The environment a test runs the program with: the given locale, and the
 // sanitizer settings of the test run passed through.
 std::vector<std::string> programEnvironment(const std::string& locale);
+
+// The same for a program run under strace: the leak checker of a sanitized
+// build cannot work under ptrace, and would fail the run at its end.
+std::vector<std::string> tracedProgramEnvironment(const std::string& locale);
 
 // The path of the built program.
 std::string programPath();
