@@ -7,7 +7,7 @@ cd "$root"
 
 "$root/scripts/install-deps.sh"
 git ls-files '*.cc' '*.h' | xargs clang-format --dry-run --Werror
-cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DSERYUKA_WERROR=ON >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null  # the tests' generated headers and flags
 git ls-files 'src/*.cc' 'tests/*.cc' |
   xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' 2>/dev/null
