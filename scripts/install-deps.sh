@@ -1,30 +1,58 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when one is
-# missing. Does nothing on a machine that has them all.
+# Installs the Debian packages seryuka needs, when one is missing. Does
+# nothing on a machine that has them all.
+#   scripts/install-deps.sh        everything: the tests, lint, fuzzing, the bench
+#   scripts/install-deps.sh play   only what building the program needs
 set -eu
+
+case "${1:-all}" in
+  all) everything=yes ;;
+  play) everything=no ;;
+  *)
+    echo "usage: $0 [play]" >&2
+    exit 2
+    ;;
+esac
 
 missing=""
 need() {  # need PACKAGE PATH: the package is wanted when PATH is absent
   [ -e "$2" ] || missing="$missing $1"
 }
-need cmake /usr/bin/cmake
-need g++ /usr/bin/g++
-need clang /usr/bin/clang++
-need clang-format /usr/bin/clang-format
-need clang-tidy /usr/bin/clang-tidy
-need libgtest-dev /usr/include/gtest/gtest.h
-need libgmock-dev /usr/include/gmock/gmock.h
-need libclang-rt-14-dev /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a
-need strace /usr/bin/strace
-need time /usr/bin/time
-need util-linux /usr/bin/setpriv
+install_missing() {
+  [ -z "$missing" ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "missing packages:$missing; install them with: sudo apt-get install$missing" >&2
+    exit 1
+  fi
+  echo "installing:$missing"
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+  missing=""
+}
 
-[ -z "$missing" ] && exit 0
-if [ "$(id -u)" -ne 0 ]; then
-  echo "missing packages:$missing; install them with: sudo apt-get install$missing" >&2
-  exit 1
+need cmake /usr/bin/cmake
+need make /usr/bin/make
+need g++ /usr/bin/g++
+if [ "$everything" = yes ]; then
+  need clang /usr/bin/clang++
+  need clang-format /usr/bin/clang-format
+  need clang-tidy /usr/bin/clang-tidy
+  need libgtest-dev /usr/include/gtest/gtest.h
+  need locales /usr/share/i18n/charmaps/EUC-JP.gz  # localedef's sources, for the EUC-JP test
+  need strace /usr/bin/strace
+  need time /usr/bin/time
+  need util-linux /usr/bin/setpriv
 fi
-echo "installing:$missing"
-apt-get update -qq
-# shellcheck disable=SC2086
-DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
+install_missing
+[ "$everything" = yes ] || exit 0
+
+# clang's sanitizer and libFuzzer runtime comes in a package named after
+# clang's major version, in a folder named after its full version: ask the
+# installed clang where it looks, and for which version.
+runtime=libclang_rt.fuzzer-$(uname -m).a
+case "$(clang++ -print-file-name="$runtime")" in
+  /*) ;;
+  *) missing=" libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev" ;;
+esac
+install_missing

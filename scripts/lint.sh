@@ -10,7 +10,7 @@ cd "$root"
 git ls-files '*.cc' '*.h' | xargs clang-format --dry-run --Werror
 # Configured with the fuzz targets too, so that every source has its flags.
 cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER=clang++ \
-  -DSERYUKA_FUZZ=ON >/dev/null
+  -DSERYUKA_FUZZ=ON -DSERYUKA_WERROR=ON >/dev/null
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT

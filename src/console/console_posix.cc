@@ -9,8 +9,10 @@
 
 #include <cerrno>
 #include <clocale>
-#include <cstring>
+#include <cstdlib>
+#include <optional>
 
+#include "console/locale_encoding.h"
 #include "console/platform.h"
 
 namespace {
@@ -63,9 +65,28 @@ bool openStandardDescriptors() {
   return true;
 }
 
+// iconv_open's failure value is (iconv_t)-1; no other way to spell it.
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+
 iconv_t shiftJisConverter() {
   static const iconv_t converter = iconv_open("CP932", "UTF-8");
   return converter;
+}
+
+// EUC-JP-MS maps the full-width tilde of the range messages to the wave
+// dash every EUC-JP terminal shows; plain EUC-JP makes it a 3-byte JIS X
+// 0212 character. Plain EUC-JP only where the C library lacks the other.
+iconv_t eucJpConverter() {
+  static const iconv_t converter = [] {
+    const iconv_t ms = iconv_open("EUC-JP-MS", "UTF-8");
+    return ms != kNoConverter ? ms : iconv_open("EUC-JP", "UTF-8");
+  }();
+  return converter;
+}
+
+std::string_view environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? std::string_view() : std::string_view(value);
 }
 
 }  // namespace
@@ -76,22 +97,23 @@ std::unique_ptr<ConsoleDevice> openStandardConsole() {
 }
 
 ConsoleEncoding detectConsoleEncoding() {
-  std::setlocale(LC_CTYPE, "");
-  const char* codeset = nl_langinfo(CODESET);
-  const bool utf8 = std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0;
+  std::optional<std::string> codeset;
+  if (std::setlocale(LC_CTYPE, "") != nullptr) codeset = nl_langinfo(CODESET);
   // Back to the C locale so that isspace and friends keep their plain
   // byte meaning whatever the user's locale is.
   std::setlocale(LC_CTYPE, "C");
-  return utf8 ? ConsoleEncoding::kUtf8 : ConsoleEncoding::kShiftJis;
+  LocaleFacts facts;
+  if (codeset) facts.codeset = *codeset;
+  facts.lcAll = environmentValue("LC_ALL");
+  facts.lcCtype = environmentValue("LC_CTYPE");
+  facts.lang = environmentValue("LANG");
+  return encodingForLocale(facts);
 }
 
 std::string convertText(std::string_view utf8, ConsoleEncoding encoding) {
   if (encoding == ConsoleEncoding::kUtf8) return std::string(utf8);
-  iconv_t converter = shiftJisConverter();
-  // iconv_open's failure value is (iconv_t)-1; no other way to spell it.
-  if (converter == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
-    return std::string(utf8);
-  }
+  iconv_t converter = encoding == ConsoleEncoding::kEucJp ? eucJpConverter() : shiftJisConverter();
+  if (converter == kNoConverter) return std::string(utf8);
   iconv(converter, nullptr, nullptr, nullptr, nullptr);
   std::string out;
   char buffer[256];

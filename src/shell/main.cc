@@ -5,25 +5,37 @@
 
 #include "console/console.h"
 #include "magic/field.h"
+#include "shell/command_line.h"
 #include "shell/menu.h"
 
-int main() {
+namespace {
+
+int runInteractive(Console& console) {
+  MagicField field{};
+  try {
+    writeBanner(console);
+    runMainMenu(console, field);
+  } catch (const EndOfInput&) {
+    // The player has nothing more to say, wherever the dialogue stood.
+    writeLine(console, "");
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
   const std::unique_ptr<ConsoleDevice> device = openStandardConsole();
   if (!device) return EXIT_FAILURE;  // no console to say so on
   Console console(*device, detectConsoleEncoding());
-  MagicField field{};
   try {
-    try {
-      writeBanner(console);
-      runMainMenu(console, field);
-    } catch (const EndOfInput&) {
-      // The player has nothing more to say, wherever the dialogue stood.
-      writeLine(console, "");
-    }
+    const int status =
+        argc > 1 ? answerCommandLine(console, {argv + 1, argv + argc}) : runInteractive(console);
     flush(console);
+    return status;
   } catch (const OutputFailed&) {
-    std::fputs("seryuka: cannot write to standard output\n", stderr);
+    const std::string line = outputFailedLine(console.encoding);
+    std::fwrite(line.data(), 1, line.size(), stderr);
     return 1;
   }
-  return 0;
 }

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <string_view>
+
 #include "magic_lists.h"
 
 namespace {
@@ -31,6 +34,14 @@ std::string numbersOneTo(int count, const std::string& separator) {
   std::string line;
   for (int n = 1; n <= count; ++n) line += std::to_string(n) + separator;
   return line;
+}
+
+// The parts one after another. Built by appending because g++ 12 at -O3
+// warns falsely (-Wrestrict) on "text" + a temporary std::string.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) text += part;
+  return text;
 }
 
 SlotNumbers oneTo32() {
@@ -115,16 +126,16 @@ TEST(ReadSlotNumbers, GoodLines) {
     std::string line;
     SlotNumbers numbers;
   } cases[] = {
-      {"one space apart", " " + numbersOneTo(32, " "), ones},
+      {"one space apart", joined({" ", numbersOneTo(32, " ")}), ones},
       {"many spaces apart", numbersOneTo(32, "       "), ones},
       {"no leading space", numbersOneTo(32, " ") + "#slot 1", ones},
-      {"many leading spaces", "          " + numbersOneTo(32, "   ") + "#slot 1", ones},
+      {"many leading spaces", joined({"          ", numbersOneTo(32, "   "), "#slot 1"}), ones},
       {"one space after the 32nd", numbersOneTo(31, " ") + "32 ", ones},
       {"31 numbers and a marker", numbersOneTo(31, "   ") + "#slot 5", marker},
-      {"1234", " 1234 " + numbersOneTo(30, " "), packed},
+      {"1234", joined({" 1234 ", numbersOneTo(30, " ")}), packed},
       {"100 then 5", " 100 5 " + from3, apart},
-      {"-99 999 1x ab", "-99 999 1x ab " + numbersOneTo(32, " ").substr(8), extremes},
-      {"three tabs", "\t\t\t" + numbersOneTo(31, " ") + "#slot 1", tabbed},
+      {"-99 999 1x ab", joined({"-99 999 1x ab ", numbersOneTo(32, " ").substr(8)}), extremes},
+      {"three tabs", joined({"\t\t\t", numbersOneTo(31, " "), "#slot 1"}), tabbed},
       {"marker naming another slot", numbersOneTo(32, "   ") + "#slot 7 and more", ones},
   };
   for (const auto& c : cases) {

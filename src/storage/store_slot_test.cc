@@ -7,7 +7,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
+#include <string_view>
 
 #include "magic_lists.h"
 #include "scripted_console.h"
@@ -16,6 +18,14 @@
 namespace {
 
 constexpr std::size_t kMegabyte = std::size_t{1} << 20;
+
+// The parts one after another. Built by appending because g++ 12 at -O3
+// warns falsely (-Wrestrict) on "text" + a temporary std::string.
+std::string joined(std::initializer_list<std::string_view> parts) {
+  std::string text;
+  for (const std::string_view part : parts) text += part;
+  return text;
+}
 
 std::string emptySlot(int slot) { return slotLine(MagicField{}, slot); }
 
@@ -128,12 +138,12 @@ TEST_F(StoreSlotTest, CompletesAFileTooShortForTheSlot) {
     int slot;
     std::string after;
   } cases[] = {
-      {"", 1, "\n" + slotLine(someMagics(), 1)},
-      {"", 3, "\n" + emptySlot(1) + emptySlot(2) + slotLine(someMagics(), 3)},
-      {"header", 2, "header\n" + emptySlot(1) + slotLine(someMagics(), 2)},
+      {"", 1, joined({"\n", slotLine(someMagics(), 1)})},
+      {"", 3, joined({"\n", emptySlot(1), emptySlot(2), slotLine(someMagics(), 3)})},
+      {"header", 2, joined({"header\n", emptySlot(1), slotLine(someMagics(), 2)})},
       {"header\nmine\n", 4,
-       "header\nmine\n" + emptySlot(2) + emptySlot(3) + slotLine(someMagics(), 4)},
-      {"header\n", 1, "header\n" + slotLine(someMagics(), 1)},
+       joined({"header\nmine\n", emptySlot(2), emptySlot(3), slotLine(someMagics(), 4)})},
+      {"header\n", 1, joined({"header\n", slotLine(someMagics(), 1)})},
   };
   for (const auto& c : cases) {
     put("magicfield.dat", c.before);

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "console/platform.h"
 #include "program.h"
 
 TEST(OutputFailure, AFullDeviceStopsTheProgramAtOnce) {
@@ -13,10 +14,14 @@ TEST(OutputFailure, AFullDeviceStopsTheProgramAtOnce) {
   // write: it must not read them all.
   std::string answers;
   for (int i = 0; i < 10000; ++i) answers += "S\nV\nE\nY\n";
-  for (const char* locale : {"C", "C.UTF-8"}) {
+  const struct {
+    const char* locale;
+    ConsoleEncoding encoding;
+  } cases[] = {{"C", ConsoleEncoding::kShiftJis}, {"C.UTF-8", ConsoleEncoding::kUtf8}};
+  for (const auto& [locale, encoding] : cases) {
     const ProgramRun run = runProgramWritingTo({programPath()}, directory.path,
                                                programEnvironment(locale), answers, "/dev/full");
     EXPECT_EQ(run.exitStatus, 1) << locale;
-    EXPECT_EQ(run.errors, "seryuka: cannot write to standard output\n") << locale;
+    EXPECT_EQ(run.errors, convertText("seryuka: 標準出力に書き込めません\n", encoding)) << locale;
   }
 }

@@ -1,0 +1,39 @@
+// The program's command line. With no arguments the interactive program
+// starts; -h/--help and -V/--version answer and end it; any other argument
+// is a mistake. The replies are built apart from their writing, for tests.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.h"
+
+// The exit status of a command line that cannot be understood.
+constexpr int kUsageStatus = 2;
+
+// What the program does for its arguments instead of starting.
+struct CommandLineReply {
+  std::string output;  // for standard output, in the console's encoding
+  std::string errors;  // for standard error, likewise
+  int status = 0;
+};
+
+// The reply to one or more arguments (the program's name left out): any
+// argument that is not an option is named in the error, else the first
+// option decides.
+CommandLineReply replyToCommandLine(const std::vector<std::string_view>& arguments,
+                                    ConsoleEncoding encoding);
+
+// The usage, in Japanese, as UTF-8 text.
+std::string_view helpText();
+
+// The program's name and version, as one line.
+std::string versionLine();
+
+// The line for standard error when standard output cannot be written.
+std::string outputFailedLine(ConsoleEncoding encoding);
+
+// Writes the reply to the arguments and gives the exit status. Throws
+// OutputFailed when the console cannot take the reply.
+int answerCommandLine(Console& console, const std::vector<std::string_view>& arguments);

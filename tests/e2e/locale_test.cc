@@ -1,0 +1,88 @@
+// The encoding the built program writes in, from the locale it is started
+// under: an EUC-JP locale made for the test, and locales that are named but
+// not installed, where only a UTF-8 name is trusted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "console/encoding.h"
+#include "console/platform.h"
+#include "program.h"
+
+namespace {
+
+// Answers that bring out both magic lists and two range messages, so the
+// output holds kanji, kana, the wave dash ～ and the dash ―.
+const char* const kAnswers = "S\nM\n1\nH\n99\n.\nE\nE\nY\nR\nS\nH\n99\n.\nE\nY\nE\ny\n";
+
+// The environment with the given locale variables and no LC_ALL of its own;
+// LOCPATH points the C library at `localeFolder` alone.
+std::vector<std::string> localeEnvironment(const std::string& localeFolder,
+                                           const std::vector<std::string>& variables) {
+  std::vector<std::string> environment = programEnvironment("");
+  std::erase(environment, "LC_ALL=");
+  environment.push_back("LOCPATH=" + localeFolder);
+  environment.insert(environment.end(), variables.begin(), variables.end());
+  return environment;
+}
+
+// What the program writes for kAnswers in a locale the C library has.
+std::string outputIn(const std::string& locale) {
+  ScratchDirectory directory;
+  return runProgram({programPath()}, directory.path, programEnvironment(locale), kAnswers).output;
+}
+
+bool exists(const char* path) { return std::filesystem::exists(path); }
+
+}  // namespace
+
+TEST(Locale, AnEucJpLocaleGetsEucJp) {
+  const char* const kLocaledef = "/usr/bin/localedef";
+  if (!exists(kLocaledef)) GTEST_SKIP() << "no " << kLocaledef << " to make an EUC-JP locale";
+  if (!exists("/usr/share/i18n/locales/ja_JP") || !(exists("/usr/share/i18n/charmaps/EUC-JP.gz") ||
+                                                    exists("/usr/share/i18n/charmaps/EUC-JP"))) {
+    GTEST_SKIP() << "no ja_JP locale source or EUC-JP charmap in /usr/share/i18n (package locales)";
+  }
+  ScratchDirectory locales;
+  const ProgramRun made =
+      runProgram({kLocaledef, "-i", "ja_JP", "-f", "EUC-JP", locales.path + "/ja_JP.eucJP"},
+                 locales.path, programEnvironment("C"), "");
+  ASSERT_EQ(made.exitStatus, 0) << made.output << made.errors;
+
+  ScratchDirectory directory;
+  const ProgramRun run =
+      runProgram({programPath()}, directory.path,
+                 localeEnvironment(locales.path, {"LANG=ja_JP.eucJP"}), kAnswers);
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.errors, "");
+  EXPECT_NE(run.output.find("\xA5\xBB\xA5\xEA\xA5\xE5\xA5\xAB"), std::string::npos)
+      << "no セリュカ in EUC-JP";
+  EXPECT_NE(run.output.find("1\xA1\xC1"
+                            "50"),
+            std::string::npos)
+      << "no 1～50 in EUC-JP";
+  EXPECT_EQ(run.output, convertText(outputIn("C.UTF-8"), ConsoleEncoding::kEucJp));
+}
+
+TEST(Locale, AMissingLocaleGetsUtf8OnlyWhenTheFirstNameSetSaysUtf8) {
+  const std::string utf8 = outputIn("C.UTF-8");
+  const std::string shiftJis = outputIn("C");
+  const struct {
+    std::vector<std::string> variables;
+    const std::string& output;
+  } cases[] = {
+      {{"LANG=ja_JP.UTF-8"}, utf8},
+      {{"LC_CTYPE=ja_JP.utf8", "LANG=ja_JP"}, utf8},
+      {{"LC_ALL=ja_JP.eucJP", "LANG=ja_JP.UTF-8"}, shiftJis},
+      {{"LANG=ja_JP"}, shiftJis},
+  };
+  ScratchDirectory noLocales;  // nothing installed, whatever the machine has
+  for (const auto& c : cases) {
+    ScratchDirectory directory;
+    const ProgramRun run = runProgram({programPath()}, directory.path,
+                                      localeEnvironment(noLocales.path, c.variables), kAnswers);
+    EXPECT_EQ(run.exitStatus, 0) << c.variables[0];
+    EXPECT_EQ(run.output, c.output) << c.variables[0];
+  }
+}
