@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build and the tests need, when one is
-# missing. Does nothing on a machine that has them all.
+# missing. Does nothing on a machine that has them all. With "windows",
+# those of the Windows cross-build too (scripts/build-windows.sh).
 set -eu
 
 missing=""
@@ -18,6 +19,12 @@ need libclang-rt-14-dev /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.
 need strace /usr/bin/strace
 need time /usr/bin/time
 need util-linux /usr/bin/setpriv
+if [ "${1:-}" = windows ]; then
+  need g++-mingw-w64-x86-64-posix /usr/bin/x86_64-w64-mingw32-g++-posix
+  need wine64 /usr/lib/wine/wine64  # Debian keeps it off PATH
+  need googletest /usr/src/googletest/CMakeLists.txt  # sources, built with the cross compiler
+  need zip /usr/bin/zip
+fi
 
 [ -z "$missing" ] && exit 0
 if [ "$(id -u)" -ne 0 ]; then
