@@ -141,10 +141,9 @@ class WindowsConsole final : public ConsoleDevice {
 
   bool writeFile(std::string_view bytes) {
     while (!bytes.empty()) {
+      const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
       DWORD written = 0;
-      if (WriteFile(output_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ==
-              0 ||
-          written == 0) {
+      if (WriteFile(output_, bytes.data(), size, &written, nullptr) == 0 || written == 0) {
         return false;
       }
       bytes.remove_prefix(written);
