@@ -3,13 +3,16 @@
 # nothing on a machine that has them all.
 #   scripts/install-deps.sh        everything: the tests, lint, fuzzing, the bench
 #   scripts/install-deps.sh play   only what building the program needs
+#   scripts/install-deps.sh windows everything, and the Windows cross-build
 set -eu
 
+windows=no
 case "${1:-all}" in
   all) everything=yes ;;
   play) everything=no ;;
+  windows) everything=yes windows=yes ;;
   *)
-    echo "usage: $0 [play]" >&2
+    echo "usage: $0 [play|windows]" >&2
     exit 2
     ;;
 esac
@@ -43,6 +46,13 @@ if [ "$everything" = yes ]; then
   need strace /usr/bin/strace
   need time /usr/bin/time
   need util-linux /usr/bin/setpriv
+  need tmux /usr/bin/tmux
+fi
+if [ "$windows" = yes ]; then
+  need g++-mingw-w64-x86-64-posix /usr/bin/x86_64-w64-mingw32-g++-posix
+  need wine64 /usr/lib/wine/wine64  # Debian keeps it off PATH
+  need googletest /usr/src/googletest/CMakeLists.txt  # sources, built with the cross compiler
+  need zip /usr/bin/zip
 fi
 install_missing
 [ "$everything" = yes ] || exit 0

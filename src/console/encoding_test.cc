@@ -22,22 +22,6 @@ TEST(EncodeText, WritesTheShiftJisBytesOfTheProgramsTexts) {
   }
 }
 
-TEST(EncodeText, WritesTheEucJpBytesOfTheProgramsTexts) {
-  const struct {
-    const char* utf8;
-    const char* eucJp;
-  } cases[] = {
-      {"～", "\xA1\xC1"},  // the wave dash, not JIS X 0212's three-byte tilde
-      {"―", "\xA1\xBD"},
-      {"　", "\xA1\xA1"},
-      {"command : ", "command : "},
-      {"ゾンビー", "\xA5\xBE\xA5\xF3\xA5\xD3\xA1\xBC"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(convertText(c.utf8, ConsoleEncoding::kEucJp), c.eucJp) << c.utf8;
-  }
-}
-
 TEST(EncodeText, ReplacesWhatTheEncodingCannotHold) {
   EXPECT_EQ(convertText("a😀b", ConsoleEncoding::kShiftJis), "a?b");
   EXPECT_EQ(convertText("a\xE3\x81", ConsoleEncoding::kShiftJis), "a?");

@@ -1,14 +1,12 @@
+// What the slot store's file operations are on every platform: buffered
+// reading and writing, and the bounded wait for a lock.
 #include "storage/slot_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <thread>
+
+#include "storage/slot_file_platform.h"
 
 namespace {
 
@@ -16,53 +14,11 @@ namespace {
 // that neither file is ever held in memory whole.
 constexpr std::size_t kChunkSize = std::size_t{64} << 10;
 
-// New files get what fopen would give them: read and write for everyone,
-// less the umask.
-constexpr mode_t kNewFileMode = 0666;
-
 // Short enough that a save hardly waits longer than the one before it takes.
 constexpr std::chrono::milliseconds kLockRetryInterval{10};
 
-int linkFlag(Links links) { return links == Links::kRefuse ? O_NOFOLLOW : 0; }
-
-// O_NONBLOCK so that a pipe planted under either name cannot hang the
-// program at the open; it means nothing for the regular files we accept.
-// Only a name known to be something else is refused: when fstat itself
-// fails the file is kept, since it may already have been created or
-// emptied, and the reads and writes that follow report whatever is wrong.
-FileHandle openRegular(const char* name, int flags) {
-  FileHandle file(open(name, flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
-  struct stat status {};
-  if (file.isOpen() && fstat(file.fd, &status) == 0 && !S_ISREG(status.st_mode)) {
-    return FileHandle();
-  }
-  return file;
-}
-
-LockResult tryLock(const FileHandle& file, LockKind kind) {
-  const int operation = (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
-  for (;;) {
-    if (flock(file.fd, operation) == 0) return LockResult::kLocked;
-    if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK) return LockResult::kBusy;
-    // ENOLCK, EOPNOTSUPP: no locks here. Nothing else can happen on an open
-    // descriptor, and a lock that cannot be had must not stop every save.
-    return LockResult::kUnsupported;
-  }
-}
-
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = write(fd, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
-}
-
 bool flushPending(FileWriter& writer) {
-  if (!writer.failed && !writeAll(writer.file.fd, writer.pending)) writer.failed = true;
+  if (!writer.failed && !writeAllToFile(writer.file.fd, writer.pending)) writer.failed = true;
   writer.pending.clear();
   return !writer.failed;
 }
@@ -70,89 +26,24 @@ bool flushPending(FileWriter& writer) {
 bool fill(FileReader& reader) {
   if (reader.position < reader.length) return true;
   if (reader.failed) return false;
-  for (;;) {
-    const ssize_t count = read(reader.fd, reader.buffer.data(), reader.buffer.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) reader.failed = true;
-    if (count <= 0) return false;
-    reader.position = 0;
-    reader.length = static_cast<std::size_t>(count);
-    return true;
-  }
+  const std::ptrdiff_t count = readFromFile(reader.fd, reader.buffer.data(), reader.buffer.size());
+  if (count < 0) reader.failed = true;
+  if (count <= 0) return false;
+  reader.position = 0;
+  reader.length = static_cast<std::size_t>(count);
+  return true;
 }
 
 }  // namespace
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-  if (this != &other) {
-    if (fd >= 0) close(fd);
-    fd = other.fd;
-    other.fd = -1;
-  }
-  return *this;
-}
-
-FileHandle::~FileHandle() {
-  if (fd >= 0) close(fd);
-}
-
-FileHandle openForReading(const char* name, Links links) {
-  return openRegular(name, O_RDONLY | linkFlag(links));
-}
-
-FileHandle openForWriting(const char* name, Links links, bool create) {
-  return openRegular(name, O_WRONLY | O_TRUNC | linkFlag(links) | (create ? O_CREAT : 0));
-}
-
-bool closeFile(FileHandle& file) {
-  const int fd = file.fd;
-  file.fd = -1;
-  // The descriptor is gone whatever close says, EINTR included, so it is
-  // never closed twice.
-  return fd < 0 || close(fd) == 0;
-}
-
-bool mayBeSameFile(const FileHandle& first, const FileHandle& second) {
-  struct stat a {};
-  struct stat b {};
-  if (fstat(first.fd, &a) != 0 || fstat(second.fd, &b) != 0) return true;
-  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-off_t fileSize(const FileHandle& file) {
-  struct stat status {};
-  return fstat(file.fd, &status) == 0 ? status.st_size : -1;
-}
-
-bool rewindFile(const FileHandle& file) { return lseek(file.fd, 0, SEEK_SET) == 0; }
 
 LockResult lockFile(const FileHandle& file, LockKind kind) {
   // Polled rather than blocking, so that the wait has an end.
   const auto deadline = std::chrono::steady_clock::now() + kLockWait;
   for (;;) {
-    const LockResult result = tryLock(file, kind);
+    const LockResult result = tryLockFile(file, kind);
     if (result != LockResult::kBusy || std::chrono::steady_clock::now() >= deadline) return result;
     std::this_thread::sleep_for(kLockRetryInterval);
   }
-}
-
-void unlockFile(const FileHandle& file) { flock(file.fd, LOCK_UN); }
-
-bool syncWorkingDirectory() {
-  FileHandle directory(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (!directory.isOpen()) return false;
-  // A file system that cannot sync a directory says EINVAL; its names are
-  // then as safe as it can make them.
-  const bool synced = fsync(directory.fd) == 0 || errno == EINVAL;
-  return closeFile(directory) && synced;
-}
-
-Removal removeFile(const char* name) {
-  if (unlink(name) != 0) return errno == ENOENT ? Removal::kMissing : Removal::kFailed;
-  // The file is gone either way; a failed sync can only bring back a copy
-  // that the next save will recognise as a leftover.
-  syncWorkingDirectory();
-  return Removal::kRemoved;
 }
 
 FileReader::FileReader(const FileHandle& file) : fd(file.fd), buffer(kChunkSize) {}
@@ -186,7 +77,7 @@ void writeToFile(FileWriter& writer, std::string_view bytes) {
 
 bool finishFile(FileWriter& writer) {
   const bool written = flushPending(writer);
-  const bool synced = written && fsync(writer.file.fd) == 0;
+  const bool synced = written && syncFile(writer.file.fd);
   const bool closed = closeFile(writer.file);
   return written && synced && closed;
 }

@@ -1,6 +1,6 @@
-// The two files of the slot store, and the few POSIX file operations that
-// loading and saving are built from. Every operation says whether it
-// worked; none writes to the console.
+// The two files of the slot store, and the few file operations that loading
+// and saving are built from, the same on every platform. Every operation
+// says whether it worked; none writes to the console.
 #pragma once
 
 #include <sys/types.h>
@@ -13,8 +13,9 @@
 constexpr const char* kSlotFileName = "magicfield.dat";
 constexpr const char* kCopyFileName = "tempfiled.tmp";
 
-// An open file descriptor, closed when it goes out of scope. Code that
-// must know whether the close worked calls closeFile first.
+// An open file (a descriptor, or a Windows handle), closed when it goes out
+// of scope. Code that must know whether the close worked calls closeFile
+// first.
 struct FileHandle {
   int fd = -1;
 

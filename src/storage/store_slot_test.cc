@@ -1,96 +1,15 @@
 #include "storage/store_slot.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <sstream>
-#include <string_view>
+#include <string>
 
-#include "magic_lists.h"
-#include "scripted_console.h"
-#include "storage/slot_line.h"
+#include "storage/store_slot_fixture.h"
 
 namespace {
 
 constexpr std::size_t kMegabyte = std::size_t{1} << 20;
-
-// The parts one after another. Built by appending because g++ 12 at -O3
-// warns falsely (-Wrestrict) on "text" + a temporary std::string.
-std::string joined(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (const std::string_view part : parts) text += part;
-  return text;
-}
-
-std::string emptySlot(int slot) { return slotLine(MagicField{}, slot); }
-
-// A header and the eight empty slots: the file a player starts from.
-std::string startingFile() {
-  std::string file = "seryuka slots\n";
-  for (int slot = 1; slot <= kSlotCount; ++slot) file += emptySlot(slot);
-  return file;
-}
-
-MagicField someMagics() {
-  MagicField field{};
-  field[0] = 10;
-  field[13] = 44;
-  field[31] = 50;
-  return field;
-}
-
-// Every store runs in a fresh directory of its own, as the working
-// directory, and its console output is kept.
-class StoreSlotTest : public testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "store-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    directory_ = pattern;
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
-  }
-
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
-
-  // Saves as the save dialogue does, and keeps what it would say of a
-  // failure.
-  bool store(int slot, const MagicField& field) {
-    const StoreOutcome outcome = storeSlot(slot, field);
-    if (outcome.problem) {
-      output_ += runDialogue(
-          "", [&outcome](Console& console) { writeSlotMessage(console, *outcome.problem); });
-    }
-    return outcome.stored;
-  }
-
-  static void put(const std::string& name, const std::string& contents) {
-    std::ofstream(name, std::ios::binary) << contents;
-  }
-
-  static std::string contents(const std::string& name) {
-    std::ifstream file(name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
-
-  static bool exists(const std::string& name) {
-    return std::filesystem::exists(std::filesystem::symlink_status(name));
-  }
-
-  std::string output_;
-  std::filesystem::path directory_;
-  std::filesystem::path previous_;
-};
 
 TEST_F(StoreSlotTest, ReplacesOnlyTheSlotsLineAndRemovesTheCopy) {
   put("magicfield.dat", startingFile());
@@ -183,22 +102,17 @@ TEST_F(StoreSlotTest, LeavesALeftoverThatDiffersAndTheFileUntouched) {
   }
 }
 
+// What only a POSIX file system can plant there (a symbolic link, a pipe)
+// is tried in store_slot_posix_test.cc.
 TEST_F(StoreSlotTest, NeverWritesThroughWhatStandsWhereTheCopyGoes) {
   put("magicfield.dat", startingFile());
-  put("elsewhere", "not mine\n");
   const struct {
     const char* what;
     void (*plant)();
   } plants[] = {
-      {"a link to another file",
-       [] { std::filesystem::create_symlink("elsewhere", "tempfiled.tmp"); }},
-      {"a dangling link", [] { std::filesystem::create_symlink("missing", "tempfiled.tmp"); }},
-      {"a link to the file itself",
-       [] { std::filesystem::create_symlink("magicfield.dat", "tempfiled.tmp"); }},
       {"a hard link to the file",
        [] { std::filesystem::create_hard_link("magicfield.dat", "tempfiled.tmp"); }},
       {"a directory", [] { std::filesystem::create_directory("tempfiled.tmp"); }},
-      {"a pipe", [] { mkfifo("tempfiled.tmp", 0600); }},
   };
   for (const auto& plant : plants) {
     plant.plant();
@@ -206,8 +120,6 @@ TEST_F(StoreSlotTest, NeverWritesThroughWhatStandsWhereTheCopyGoes) {
     EXPECT_FALSE(store(1, someMagics())) << plant.what;
     EXPECT_EQ(output_, "tempfiled.tmpが開けません Error02\n") << plant.what;
     EXPECT_EQ(contents("magicfield.dat"), startingFile()) << plant.what;
-    EXPECT_EQ(contents("elsewhere"), "not mine\n") << plant.what;
-    EXPECT_FALSE(exists("missing")) << plant.what;
     std::filesystem::remove("tempfiled.tmp");
   }
 }

@@ -1,0 +1,22 @@
+// The calls beneath the slot store's file operations in which the platforms
+// differ. slot_file_posix.cc and slot_file_windows.cc each implement these
+// and the platform's part of slot_file.h; slot_file.cc builds the rest.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+#include "storage/slot_file.h"
+
+// Reads at most `size` bytes: how many, 0 at the end of the file, -1 when
+// reading failed.
+std::ptrdiff_t readFromFile(int fd, char* buffer, std::size_t size);
+
+// Writes every byte; false when that failed.
+bool writeAllToFile(int fd, std::string_view bytes);
+
+// Flushes what was written to the file to the disk.
+bool syncFile(int fd);
+
+// One try at the lock, without waiting for another program's.
+LockResult tryLockFile(const FileHandle& file, LockKind kind);

@@ -1,0 +1,179 @@
+// The slot store's file operations on Win32. A FileHandle holds the value
+// of a Win32 handle in its int: handles of kernel objects always fit in 32
+// bits (HandleToLong, LongToHandle), and -1, the closed value, is
+// INVALID_HANDLE_VALUE.
+#include <windows.h>
+
+#include <algorithm>
+#include <string>
+
+#include "storage/slot_file.h"
+#include "storage/slot_file_platform.h"
+
+namespace {
+
+// As on POSIX, an open file never keeps another instance from reading,
+// writing or removing it: a load that waits at its prompt with the file
+// open does not stop a save.
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// The most one ReadFile or WriteFile is asked to move: its count is a DWORD.
+constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
+
+// Windows locks are mandatory for the bytes they cover, even against this
+// program's other handles of the file, so the rewrite would be refused its
+// own writes. The lock goes on one byte so far past the end that no file
+// ever has data there: only the lock itself ever touches it.
+constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
+
+HANDLE handleOf(int fd) { return LongToHandle(fd); }
+
+int valueOf(HANDLE handle) { return HandleToLong(handle); }
+
+std::wstring wideName(const char* name) {
+  const int size = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
+  if (size <= 0) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.data(), size);
+  wide.pop_back();  // the terminator the count included
+  return wide;
+}
+
+// Whether what the handle shows is known to be something a slot file may
+// not be. A pipe or a device is never one. With links refused, neither is a
+// reparse point (a symbolic link or a junction), which the open then gave
+// as itself instead of following it. Windows refuses to open a read-only
+// file for writing; wine run by root opens it all the same, so that is
+// checked here too, before the file is emptied.
+bool knownToBeRefused(HANDLE handle, Links links, bool forWriting) {
+  const DWORD type = GetFileType(handle);
+  if (type == FILE_TYPE_CHAR || type == FILE_TYPE_PIPE) return true;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(handle, &info) == 0) return false;
+  const DWORD attributes = info.dwFileAttributes;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return true;
+  if (links == Links::kRefuse && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return true;
+  return forWriting && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+}
+
+// Only a name known to be something else is refused: when the handle
+// cannot be asked, the file is kept, and the reads and writes that follow
+// report whatever is wrong. Binary throughout: no CR is ever added.
+FileHandle openRegular(const char* name, DWORD access, DWORD disposition, Links links) {
+  const DWORD flags =
+      FILE_ATTRIBUTE_NORMAL | (links == Links::kRefuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
+  FileHandle file(valueOf(CreateFileW(wideName(name).c_str(), access, kShareAll, nullptr,
+                                      disposition, flags, nullptr)));
+  const bool forWriting = (access & GENERIC_WRITE) != 0;
+  if (file.isOpen() && knownToBeRefused(handleOf(file.fd), links, forWriting)) {
+    return FileHandle();
+  }
+  return file;
+}
+
+}  // namespace
+
+std::ptrdiff_t readFromFile(int fd, char* buffer, std::size_t size) {
+  DWORD count = 0;
+  const auto asked = static_cast<DWORD>(std::min(size, kMaxTransfer));
+  if (ReadFile(handleOf(fd), buffer, asked, &count, nullptr) == 0) return -1;
+  return static_cast<std::ptrdiff_t>(count);
+}
+
+bool writeAllToFile(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const auto size = static_cast<DWORD>(std::min(bytes.size(), kMaxTransfer));
+    DWORD count = 0;
+    if (WriteFile(handleOf(fd), bytes.data(), size, &count, nullptr) == 0 || count == 0) {
+      return false;
+    }
+    bytes.remove_prefix(count);
+  }
+  return true;
+}
+
+// FlushFileBuffers where POSIX has fsync: NTFS journals its names, so the
+// file's data is all there is to flush.
+bool syncFile(int fd) { return FlushFileBuffers(handleOf(fd)) != 0; }
+
+LockResult tryLockFile(const FileHandle& file, LockKind kind) {
+  OVERLAPPED at{};
+  at.OffsetHigh = kLockOffsetHigh;
+  const DWORD flags =
+      LOCKFILE_FAIL_IMMEDIATELY | (kind == LockKind::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+  if (LockFileEx(handleOf(file.fd), flags, 0, 1, 0, &at) != 0) return LockResult::kLocked;
+  const DWORD error = GetLastError();
+  if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return LockResult::kBusy;
+  // A file system without locks (some network shares): go on without.
+  return LockResult::kUnsupported;
+}
+
+void unlockFile(const FileHandle& file) {
+  OVERLAPPED at{};
+  at.OffsetHigh = kLockOffsetHigh;
+  UnlockFileEx(handleOf(file.fd), 0, 1, 0, &at);
+}
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+  if (this != &other) {
+    if (fd >= 0) CloseHandle(handleOf(fd));
+    fd = other.fd;
+    other.fd = -1;
+  }
+  return *this;
+}
+
+FileHandle::~FileHandle() {
+  if (fd >= 0) CloseHandle(handleOf(fd));
+}
+
+FileHandle openForReading(const char* name, Links links) {
+  return openRegular(name, GENERIC_READ, OPEN_EXISTING, links);
+}
+
+// Emptied only once the checks have passed, so that a name that is refused
+// is never touched. FILE_READ_ATTRIBUTES lets the checks ask the handle.
+FileHandle openForWriting(const char* name, Links links, bool create) {
+  FileHandle file = openRegular(name, GENERIC_WRITE | FILE_READ_ATTRIBUTES,
+                                create ? OPEN_ALWAYS : OPEN_EXISTING, links);
+  if (file.isOpen() && SetEndOfFile(handleOf(file.fd)) == 0) return FileHandle();
+  return file;
+}
+
+bool closeFile(FileHandle& file) {
+  const int fd = file.fd;
+  file.fd = -1;
+  return fd < 0 || CloseHandle(handleOf(fd)) != 0;
+}
+
+// One file has one index on its volume, whichever name it was opened by.
+bool mayBeSameFile(const FileHandle& first, const FileHandle& second) {
+  BY_HANDLE_FILE_INFORMATION a{};
+  BY_HANDLE_FILE_INFORMATION b{};
+  if (GetFileInformationByHandle(handleOf(first.fd), &a) == 0 ||
+      GetFileInformationByHandle(handleOf(second.fd), &b) == 0) {
+    return true;
+  }
+  return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
+         a.nFileIndexLow == b.nFileIndexLow;
+}
+
+off_t fileSize(const FileHandle& file) {
+  LARGE_INTEGER size{};
+  return GetFileSizeEx(handleOf(file.fd), &size) != 0 ? static_cast<off_t>(size.QuadPart) : -1;
+}
+
+bool rewindFile(const FileHandle& file) {
+  return SetFilePointerEx(handleOf(file.fd), LARGE_INTEGER{}, nullptr, FILE_BEGIN) != 0;
+}
+
+// NTFS journals its names: a file made or removed stays so after a power
+// loss without a directory flush, which Win32 does not offer anyway.
+bool syncWorkingDirectory() { return true; }
+
+Removal removeFile(const char* name) {
+  if (DeleteFileW(wideName(name).c_str()) != 0) return Removal::kRemoved;
+  const DWORD error = GetLastError();
+  return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Removal::kMissing
+                                                                        : Removal::kFailed;
+}
