@@ -2,7 +2,8 @@
 # Runs a Windows program under wine: CTest's emulator for the cross build.
 #   cmake/wine-run.sh WINE64 PREFIX [PROGRAM.exe [ARGUMENTS...]]
 # The wine prefix is made on first use (a few seconds), once even when
-# several tests start together; without a program, that is all it does.
+# several tests start together. Without a program, it also starts a wine
+# session for the programs to come (see below).
 set -euo pipefail
 wine=$1
 export WINEPREFIX=$2
@@ -16,7 +17,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     sh -c '[ -f "$WINEPREFIX/system.reg" ] || "$1" wineboot -i >/dev/null 2>&1' sh "$wine"
 fi
 
-[ $# -eq 0 ] && exit 0
+if [ $# -eq 0 ]; then
+  # The first program of a session starts wine's services, which inherit
+  # its standard streams and hold its pipes open for seconds after it ends:
+  # start them here, away from any pipe. The session ends 30 seconds after
+  # its last program, or with `wineserver -k`.
+  "$(dirname "$wine")/wineserver" -p30 </dev/null >/dev/null 2>&1 || true  # may be running
+  "$wine" wineboot </dev/null >/dev/null 2>&1
+  exit 0
+fi
 # The C runtime writes text-mode output with CR LF line ends; CTest reads
 # GoogleTest's list of tests line by line as on Linux.
 "$wine" "$@" | tr -d '\r'

@@ -1,9 +1,12 @@
 #!/bin/sh
 # Cross-builds seryuka for 64-bit Windows into build-windows/, checks the
 # Windows-only sources with clang-tidy, runs the Windows tests under wine,
-# and packs build-windows/seryuka-windows.zip for players: seryuka.exe, the
-# starter magicfield.dat and README.txt. Extra arguments go to CMake. The
-# wine prefix lives in build-windows/wine; its first start takes seconds.
+# plays the transcripts against seryuka.exe through pipes (with the Linux
+# build's player, built in build/ or $SERYUKA_BUILD_DIR), tries it at a
+# console in tmux, and packs build-windows/seryuka-windows.zip for players:
+# seryuka.exe, the starter magicfield.dat and README.txt. Extra arguments go
+# to CMake. The wine prefix lives in build-windows/wine; its first start
+# takes seconds.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_WINDOWS_BUILD_DIR:-$root/build-windows}
@@ -28,15 +31,22 @@ done
     $tidy_args 2>/dev/null)
 
 cmake --build "$build" -j "$jobs"
-wine=$(sed -n 's/^SERYUKA_WINE64:FILEPATH=//p' "$build/CMakeCache.txt")
-"$root/cmake/wine-run.sh" "$wine" "$build/wine"  # the prefix, before the tests' timers run
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+# The Linux build's transcript player plays the transcripts against the .exe.
+linux_build=${SERYUKA_BUILD_DIR:-$root/build}
+[ -f "$linux_build/CMakeCache.txt" ] || cmake -S "$root" -B "$linux_build" -DSERYUKA_WERROR=ON
+cmake --build "$linux_build" -j "$jobs" --target transcript_test
 
-if [ ! -f "$build/seryuka.exe" ]; then
-  echo "no seryuka.exe yet: the console reads through POSIX calls until its platform seam is in;" \
-    "built and tested the storage and the console's Windows parts" >&2
-  exit 0
-fi
+wine=$(sed -n 's/^SERYUKA_WINE64:FILEPATH=//p' "$build/CMakeCache.txt")
+export WINEPREFIX="$build/wine"
+"$root/cmake/wine-run.sh" "$wine" "$WINEPREFIX"  # the prefix and a session, before any timer runs
+trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true' EXIT
+ctest --test-dir "$build" --output-on-failure -j "$jobs"
+echo "== the transcripts, played against seryuka.exe through pipes"
+SERYUKA_WINDOWS_PROGRAM="$build/seryuka.exe" SERYUKA_WINE64="$wine" \
+  "$linux_build/tests/e2e/transcript_test" --gtest_brief=1
+echo "== seryuka.exe at a console (tmux)"
+"$root/tests/windows/console_test.sh" "$wine" "$build/seryuka.exe"
+
 package=$build/package
 rm -rf "$package" "$build/seryuka-windows.zip"
 mkdir -p "$package"

@@ -66,7 +66,8 @@ TranscriptBody* openSection(Transcript& transcript, const std::string& kind,
                             const std::string& argument, bool* known) {
   *known = true;
   if (kind == "input") return &transcript.input;
-  if (kind == "output") return &transcript.output;
+  if (kind == "output" && argument.empty()) return &transcript.output;
+  if (kind == "output" && argument == "windows") return &transcript.windowsOutput.emplace();
   if (kind == "file") return &transcript.files.emplace_back(argument, TranscriptBody{}).second;
   if (kind == "expect-file") {
     return &transcript.expectedFiles.emplace_back(argument, TranscriptBody{}).second;
@@ -129,10 +130,17 @@ std::optional<Transcript> parseTranscript(const std::string& text, std::string* 
   return transcript;
 }
 
-std::string renderBody(const TranscriptBody& body, ConsoleEncoding encoding) {
+std::string renderBody(const TranscriptBody& body, ConsoleEncoding encoding, LineEnds lineEnds) {
   std::string bytes;
   for (const TranscriptBody::Piece& piece : body.pieces) {
-    bytes += piece.raw ? piece.bytes : convertText(piece.bytes, encoding);
+    if (piece.raw) {
+      bytes += piece.bytes;
+      continue;
+    }
+    for (const char c : convertText(piece.bytes, encoding)) {
+      if (c == '\n' && lineEnds == LineEnds::kCrLf) bytes += '\r';
+      bytes += c;
+    }
   }
   return bytes;
 }

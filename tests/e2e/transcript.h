@@ -6,6 +6,8 @@
 //   --- file magicfield.dat      a file put in place before the run
 //   --- input                    what is typed, one answer per line
 //   --- output                   everything the program writes
+//   --- output windows           the same for the Windows program, where it
+//                                differs (its C library draws other turns)
 //   --- status 0                 its exit status (0 when not given)
 //   --- expect-file NAME         a file's whole content after the run
 //   --- expect-missing NAME      a file that must not exist after the run
@@ -38,6 +40,7 @@ struct Transcript {
   std::vector<std::pair<std::string, TranscriptBody>> files;
   TranscriptBody input;
   TranscriptBody output;
+  std::optional<TranscriptBody> windowsOutput;
   int status = 0;
   std::vector<std::pair<std::string, TranscriptBody>> expectedFiles;
   std::vector<std::string> missingFiles;
@@ -47,8 +50,12 @@ struct Transcript {
 // Parses a transcript; nullopt with a reason in *error when it is malformed.
 std::optional<Transcript> parseTranscript(const std::string& text, std::string* error);
 
+enum class LineEnds { kNewline, kCrLf };
+
 // The bytes of a body: text converted to the encoding, raw bytes as they are.
-std::string renderBody(const TranscriptBody& body, ConsoleEncoding encoding);
+// With kCrLf each newline of the text is "\r\n", as Notepad writes lines.
+std::string renderBody(const TranscriptBody& body, ConsoleEncoding encoding,
+                       LineEnds lineEnds = LineEnds::kNewline);
 
 // The bytes of a file body: everything as it stands.
 std::string renderFileBody(const TranscriptBody& body);

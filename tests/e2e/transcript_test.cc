@@ -1,10 +1,16 @@
 // Plays every transcript in transcripts/ against the built program, in each
 // of its encodings, and compares every byte the program writes.
+//
+// With SERYUKA_WINDOWS_PROGRAM naming seryuka.exe (and SERYUKA_WINE64 and
+// WINEPREFIX set), it plays them against the Windows program under wine
+// instead: in Shift-JIS, the one encoding there, once with the answers'
+// lines ending in "\n" and once in "\r\n", as an answer file from Notepad.
 #include "transcript.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "program.h"
@@ -14,12 +20,48 @@ namespace {
 struct TranscriptCase {
   std::string path;
   ConsoleEncoding encoding;
+  LineEnds inputLineEnds = LineEnds::kNewline;
 };
 
 // Names the case by its file when a test fails, instead of dumping bytes.
 // GoogleTest looks the printer up by this name.
 // NOLINTNEXTLINE(readability-identifier-naming)
 void PrintTo(const TranscriptCase& test, std::ostream* out) { *out << test.path; }
+
+std::string environmentValue(const char* name) {
+  const char* value = std::getenv(name);
+  return value == nullptr ? "" : value;
+}
+
+const std::string& windowsProgram() {
+  static const std::string path = environmentValue("SERYUKA_WINDOWS_PROGRAM");
+  return path;
+}
+
+bool playingWindows() { return !windowsProgram().empty(); }
+
+std::vector<std::string> programCommand() {
+  if (!playingWindows()) return {programPath()};
+  return {environmentValue("SERYUKA_WINE64"), windowsProgram()};
+}
+
+std::vector<std::string> programEnvironmentFor(ConsoleEncoding encoding) {
+  if (!playingWindows()) {
+    return programEnvironment(encoding == ConsoleEncoding::kUtf8 ? "C.UTF-8" : "C");
+  }
+  return {"PATH=/usr/bin:/bin", "HOME=" + environmentValue("HOME"),
+          "WINEPREFIX=" + environmentValue("WINEPREFIX"), "WINEDEBUG=-all"};
+}
+
+std::vector<TranscriptCase> casesOnWindows(const std::string& path,
+                                           const std::vector<ConsoleEncoding>& encodings) {
+  if (std::find(encodings.begin(), encodings.end(), ConsoleEncoding::kShiftJis) ==
+      encodings.end()) {
+    return {};
+  }
+  return {{path, ConsoleEncoding::kShiftJis, LineEnds::kNewline},
+          {path, ConsoleEncoding::kShiftJis, LineEnds::kCrLf}};
+}
 
 std::vector<TranscriptCase> allCases() {
   std::vector<std::string> paths;
@@ -35,6 +77,10 @@ std::vector<TranscriptCase> allCases() {
     if (readWholeFile(path, text)) {
       if (const auto transcript = parseTranscript(text, &error)) encodings = transcript->encodings;
     }
+    if (playingWindows()) {
+      for (TranscriptCase& test : casesOnWindows(path, encodings)) cases.push_back(test);
+      continue;
+    }
     for (const ConsoleEncoding encoding : encodings) cases.push_back({path, encoding});
   }
   return cases;
@@ -44,7 +90,9 @@ std::string caseName(const testing::TestParamInfo<TranscriptCase>& info) {
   std::string name = std::filesystem::path(info.param.path).stem().string();
   std::replace_if(
       name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-  return name + (info.param.encoding == ConsoleEncoding::kUtf8 ? "_utf8" : "_cp932");
+  name += info.param.encoding == ConsoleEncoding::kUtf8 ? "_utf8" : "_cp932";
+  if (info.param.inputLineEnds == LineEnds::kCrLf) name += "_crlf";
+  return name;
 }
 
 class TranscriptTest : public testing::TestWithParam<TranscriptCase> {};
@@ -61,15 +109,18 @@ TEST_P(TranscriptTest, ProgramWritesExactlyTheTranscript) {
   for (const auto& [name, body] : transcript->files) {
     ASSERT_TRUE(writeWholeFile(directory.path + "/" + name, renderFileBody(body))) << name;
   }
-  const std::string locale = test.encoding == ConsoleEncoding::kUtf8 ? "C.UTF-8" : "C";
-  const ProgramRun run = runProgram({programPath()}, directory.path, programEnvironment(locale),
-                                    renderBody(transcript->input, test.encoding));
+  const ProgramRun run =
+      runProgram(programCommand(), directory.path, programEnvironmentFor(test.encoding),
+                 renderBody(transcript->input, test.encoding, test.inputLineEnds));
+  const TranscriptBody& output = playingWindows() && transcript->windowsOutput
+                                     ? *transcript->windowsOutput
+                                     : transcript->output;
 
   EXPECT_FALSE(run.timedOut) << "the program did not end";
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.exitStatus, transcript->status);
   EXPECT_EQ(run.errors, "");
-  EXPECT_EQ(run.output, renderBody(transcript->output, test.encoding));
+  EXPECT_EQ(run.output, renderBody(output, test.encoding));
   for (const auto& [name, body] : transcript->expectedFiles) {
     std::string contents;
     EXPECT_TRUE(readWholeFile(directory.path + "/" + name, contents)) << name << " is missing";

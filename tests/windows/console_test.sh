@@ -1,0 +1,86 @@
+#!/usr/bin/env bash
+# seryuka.exe at a real console: under wine in a tmux terminal, which wine
+# turns into a Windows console. The banner shows as Japanese text, a prompt
+# is on the screen before the program waits, lines typed ahead of a prompt
+# are dropped, and Japanese typed at a prompt reaches the program as its
+# CP932 bytes.
+#   tests/windows/console_test.sh WINE64 SERYUKA.EXE    (with WINEPREFIX set)
+set -euo pipefail
+wine=$1
+program=$2
+export LC_ALL=C.UTF-8 WINEDEBUG=-all  # tmux and wine's console speak UTF-8 to the terminal
+work=$(mktemp -d)
+server=seryuka-console-$$
+trap 'tmux -L "$server" kill-server 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# capture-pane drops the spaces at the end of a line, a prompt's included.
+screen() { tmux -L "$server" capture-pane -p -t console 2>/dev/null || true; }
+
+fail() {
+  echo "FAILED: $1" >&2
+  echo "--- the screen:" >&2
+  screen >&2
+  exit 1
+}
+
+# start [REDIRECTION]: the program in a fresh terminal of its own; its exit
+# status lands in $work/status, and the pane stays for the screen to be read.
+start() {
+  tmux -L "$server" kill-server 2>/dev/null || true
+  rm -f "$work/status" "$work/output"
+  tmux -L "$server" -u new-session -d -s console -x 100 -y 40 \
+    "cd '$work' && '$wine' '$program' $1; echo \$? >'$work/status'; sleep 60"
+}
+
+# eventually COMMAND...: true once the command succeeds, within 20 seconds.
+eventually() {
+  for _ in $(seq 200); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+on_screen() { screen | grep -qF -- "$1"; }
+in_output() { LC_ALL=C grep -qF -- "$1" "$work/output" 2>/dev/null; }
+ended() { [ -s "$work/status" ]; }
+
+# type TEXT: the text, then Enter. A short pause first: the prompt is shown
+# just before the program drops what was typed ahead of it.
+type() {
+  sleep 0.3
+  tmux -L "$server" send-keys -t console -l -- "$1"
+  tmux -L "$server" send-keys -t console Enter
+}
+
+echo "== the console window: banner, prompt, typed-ahead lines"
+start ""
+eventually on_screen "セリュカ シミュレータ" || fail "no banner in Japanese"
+eventually on_screen "command :" || fail "no prompt before the wait"
+# x answers the prompt; E and Y come ahead of the next prompt and must not
+# end the program.
+sleep 0.3
+tmux -L "$server" send-keys -t console x Enter E Enter Y Enter
+eventually on_screen "未定義のコマンド : 『 x 』" || fail "x was not taken as the answer"
+sleep 1
+on_screen "終了しますか" && fail "a line typed ahead was taken as an answer"
+ended && fail "the program ended"
+type E
+eventually on_screen "終了しますか？(Yes/No) :" || fail "E was not taken"
+type y
+eventually ended || fail "the program did not end"
+[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+
+echo "== Japanese typed at the console arrives as CP932"
+# Output to a file shows the bytes the program read: an undefined command
+# is echoed as its first byte, 0x83 for ア in CP932 (UTF-8 would give 0xE3).
+start ">'$work/output'"
+eventually in_output "command : " || fail "no prompt written"
+type "ア"
+eventually in_output "$(printf '\201w \203 \201x')" || fail "ア did not arrive in CP932 (lead byte 0x83)"
+type E
+eventually in_output "(Yes/No) : " || fail "E was not taken"
+type y
+eventually ended || fail "the program did not end"
+[ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+echo "passed"
