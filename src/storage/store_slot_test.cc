@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "storage/slot_file.h"
 #include "storage/store_slot_fixture.h"
 
 namespace {
@@ -135,3 +137,29 @@ TEST_F(StoreSlotTest, AFileThatCannotBeReadIsNotTouched) {
 }
 
 }  // namespace
+
+// Another save holds the lock: here, this test's own handle, which the
+// save's handle must respect as it does another program's.
+TEST_F(StoreSlotTest, WaitsForASaveThatHoldsTheLockOrLeavesTheFileAsItWas) {
+  put("magicfield.dat", startingFile());
+  {
+    const FileHandle other = openForReading("magicfield.dat", Links::kFollow);
+    ASSERT_EQ(lockFile(other, LockKind::kExclusive), LockResult::kLocked);
+    EXPECT_FALSE(store(1, someMagics()));
+    EXPECT_EQ(output_, "magicfield.datは他のプログラムが使用中です Error09\n");
+    EXPECT_EQ(contents("magicfield.dat"), startingFile());
+    EXPECT_FALSE(exists("tempfiled.tmp"));
+  }
+
+  output_.clear();
+  FileHandle other = openForReading("magicfield.dat", Links::kFollow);
+  ASSERT_EQ(lockFile(other, LockKind::kShared), LockResult::kLocked);
+  std::thread reader([&other] {
+    std::this_thread::sleep_for(kLockWait / 4);
+    unlockFile(other);
+  });
+  EXPECT_TRUE(store(1, someMagics()));
+  reader.join();
+  EXPECT_EQ(output_, "");
+  EXPECT_NE(contents("magicfield.dat").find(slotLine(someMagics(), 1)), std::string::npos);
+}
