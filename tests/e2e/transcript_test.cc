@@ -49,8 +49,7 @@ std::vector<std::string> programEnvironmentFor(ConsoleEncoding encoding) {
   if (!playingWindows()) {
     return programEnvironment(encoding == ConsoleEncoding::kUtf8 ? "C.UTF-8" : "C");
   }
-  return {"PATH=/usr/bin:/bin", "HOME=" + environmentValue("HOME"),
-          "WINEPREFIX=" + environmentValue("WINEPREFIX"), "WINEDEBUG=-all"};
+  return {"PATH=/usr/bin:/bin", "WINEPREFIX=" + environmentValue("WINEPREFIX"), "WINEDEBUG=-all"};
 }
 
 std::vector<TranscriptCase> casesOnWindows(const std::string& path,
