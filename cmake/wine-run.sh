@@ -20,9 +20,13 @@ fi
 if [ $# -eq 0 ]; then
   # The first program of a session starts wine's services, which inherit
   # its standard streams and hold its pipes open for seconds after it ends:
-  # start them here, away from any pipe. The session ends 30 seconds after
-  # its last program, or with `wineserver -k`.
-  "$(dirname "$wine")/wineserver" -p30 </dev/null >/dev/null 2>&1 || true  # may be running
+  # start them here, away from any pipe. A server left by the prefix's
+  # making would end its session as soon as its last program did; this one
+  # stays 30 seconds after its last program, or until `wineserver -k`.
+  wineserver=$(dirname "$wine")/wineserver
+  "$wineserver" -k 2>/dev/null || true
+  "$wineserver" -w
+  "$wineserver" -p30 </dev/null >/dev/null 2>&1
   "$wine" wineboot </dev/null >/dev/null 2>&1
   exit 0
 fi
