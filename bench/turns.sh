@@ -65,11 +65,11 @@ timeOf() {
 bare() { cat "$work/many.in" | "$work/bare_turns" | cat >/dev/null; }
 inLocale() { cat "$work/many.in" | LC_ALL=$1 "$program" | cat >/dev/null; }
 
-printf 'turns:                %d\n' "$turns"
+printf 'turns:                  %d\n' "$turns"
 cxx=${CXX:-c++}
 if "$cxx" -O2 -o "$work/bare_turns" "$root/bench/bare_turns.cc" 2>/dev/null; then
   bare_ms=$(timeOf bare)
-  printf 'bare read and writes: %d ms\n' "$bare_ms"
+  printf 'bare read and writes:   %d ms\n' "$bare_ms"
 else
   bare_ms=0
   echo "bare read and writes: not measured: $cxx cannot build bench/bare_turns.cc"
@@ -82,7 +82,7 @@ for locale in C C.UTF-8; do
     line="$line, $(awk -v a="$ms" -v b="$bare_ms" 'BEGIN { printf "%.2f", a / b }') x bare"
   fi
   case $locale in C) name="Shift-JIS (LC_ALL=C)" ;; *) name="UTF-8 (LC_ALL=$locale)" ;; esac
-  printf '%-22s%s\n' "$name:" "$line"
+  printf '%-24s%s\n' "$name:" "$line"
 done
 
 peakKilobytes() {
@@ -90,7 +90,7 @@ peakKilobytes() {
     awk -F': ' '/Maximum resident set size/ { print $2 }'
 }
 if [ -x /usr/bin/time ]; then
-  printf 'peak memory:          %s kB at %d turns, %s kB at %d turns\n' \
+  printf 'peak memory:            %s kB at %d turns, %s kB at %d turns\n' \
     "$(peakKilobytes "$work/many.in")" "$turns" "$(peakKilobytes "$work/small.in")" "$small"
 else
   echo "peak memory:          not measured: /usr/bin/time is missing (Debian package: time)"
@@ -109,8 +109,8 @@ perTurn() {
 if command -v strace >/dev/null 2>&1; then
   manyWrites=$(callCount "$work/many.in" write)
   oneWrites=$(callCount "$work/one.in" write)
-  printf 'write calls per turn: %s\n' "$(perTurn "$manyWrites" "$oneWrites")"
-  printf 'read calls per turn:  %s\n' \
+  printf 'write calls per turn:   %s\n' "$(perTurn "$manyWrites" "$oneWrites")"
+  printf 'read calls per turn:    %s\n' \
     "$(perTurn "$(callCount "$work/many.in" read)" "$(callCount "$work/one.in" read)")"
   # A turn flushes twice: at the report's line end and before the wait.
   if [ $((manyWrites - oneWrites)) -ne $((2 * (turns - 1))) ]; then
