@@ -20,11 +20,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // The most one ReadFile or WriteFile is asked to move: its count is a DWORD.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
-// Windows locks are mandatory for the bytes they cover, even against this
-// program's other handles of the file, so the rewrite would be refused its
-// own writes. The lock goes on one byte so far past the end that no file
-// ever has data there: only the lock itself ever touches it.
-constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
+constexpr auto kLockOffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
+constexpr auto kLockOffsetLow = static_cast<DWORD>(kLockOffset);
 
 HANDLE handleOf(int fd) { return LongToHandle(fd); }
 
@@ -98,6 +95,7 @@ bool syncFile(int fd) { return FlushFileBuffers(handleOf(fd)) != 0; }
 
 LockResult tryLockFile(const FileHandle& file, LockKind kind) {
   OVERLAPPED at{};
+  at.Offset = kLockOffsetLow;
   at.OffsetHigh = kLockOffsetHigh;
   const DWORD flags =
       LOCKFILE_FAIL_IMMEDIATELY | (kind == LockKind::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
@@ -110,6 +108,7 @@ LockResult tryLockFile(const FileHandle& file, LockKind kind) {
 
 void unlockFile(const FileHandle& file) {
   OVERLAPPED at{};
+  at.Offset = kLockOffsetLow;
   at.OffsetHigh = kLockOffsetHigh;
   UnlockFileEx(handleOf(file.fd), 0, 1, 0, &at);
 }
@@ -129,6 +128,12 @@ FileHandle::~FileHandle() {
 
 FileHandle openForReading(const char* name, Links links) {
   return openRegular(name, GENERIC_READ, OPEN_EXISTING, links);
+}
+
+// A handle open for reading may hold either lock.
+FileHandle openForSaving(const char* name, LockKind* lock) {
+  *lock = LockKind::kExclusive;
+  return openForReading(name, Links::kFollow);
 }
 
 // Emptied only once the checks have passed, so that a name that is refused

@@ -2,7 +2,10 @@
 // table: what went wrong, and what was done.
 #pragma once
 
+#include <optional>
+
 #include "console/console.h"
+#include "storage/slot_file.h"
 
 enum class SlotMessage {
   kFileUnopenable,   // Error01: magicfield.dat cannot be opened at all
@@ -14,6 +17,7 @@ enum class SlotMessage {
   kCopyUnreadable,   // Error07
   kInterruptedSave,  // Error08: a copy left by a save that did not finish
   kFileBusy,         // Error09: another program keeps the file locked
+  kLockFailed,       // Error10: the file system refused the lock itself
   kBadFormat,        // a slot line that cannot be read
   kCopyGone,         // the file is rewritten, but its copy had vanished
   kCopyKept,         // the file is rewritten, but its copy could not be removed
@@ -23,3 +27,7 @@ enum class SlotMessage {
 
 // Writes the message, with the line ends it has.
 void writeSlotMessage(Console& console, SlotMessage message);
+
+// What stops a load or a save at its lock; nothing when it may go on, with
+// the lock or without one where the file system has none.
+std::optional<SlotMessage> lockFailure(LockResult result);
