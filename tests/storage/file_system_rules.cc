@@ -60,14 +60,15 @@ bool lockedAgainst(int fd, short type, size_t size) {
 // flock as both clients make it: a byte-range lock on the whole file.
 int wholeFileLock(int fd, int operation) {
   struct flock lock {};
-  lock.l_type = (operation & LOCK_UN) != 0   ? F_UNLCK
-                : (operation & LOCK_EX) != 0 ? F_WRLCK
-                                             : F_RDLCK;
+  const int type = (operation & LOCK_UN) != 0   ? F_UNLCK
+                   : (operation & LOCK_EX) != 0 ? F_WRLCK
+                                                : F_RDLCK;
+  lock.l_type = static_cast<short>(type);
   lock.l_whence = SEEK_SET;
   const int command = (operation & LOCK_NB) != 0 ? F_OFD_SETLK : F_OFD_SETLKW;
   if (fcntl(fd, command, &lock) == 0) return 0;
   // An exclusive lock through a descriptor open for reading alone is EBADF,
-  // as on NFS.
+  // as on NFS (under both rule sets here; the SMB client itself grants it).
   if (errno == EAGAIN) errno = EWOULDBLOCK;
   return -1;
 }
