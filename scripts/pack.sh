@@ -1,3 +1,4 @@
+# shellcheck shell=sh
 # Sourced by the scripts that pack files for players, so that the same
 # commit gives the same bytes whoever packs it, wherever and whenever:
 # every time is SOURCE_DATE_EPOCH (the last commit's time unless set),
