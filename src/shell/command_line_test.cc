@@ -43,7 +43,7 @@ TEST(CommandLine, AnyOtherArgumentIsNamedOnStandardError) {
   for (const auto& c : cases) {
     const CommandLineReply reply = replyToCommandLine(c.arguments, ConsoleEncoding::kUtf8);
     EXPECT_EQ(reply.output, "") << c.named;
-    EXPECT_EQ(reply.status, kUsageStatus) << c.named;
+    EXPECT_EQ(reply.status, 2) << c.named;  // what a caller sees
     EXPECT_NE(reply.errors.find(std::string(": ") + std::string(c.named)), std::string::npos)
         << reply.errors;
     EXPECT_NE(reply.errors.find("seryuka --help"), std::string::npos) << reply.errors;
