@@ -65,7 +65,8 @@ void appendChanceLine(std::string& text, const MagicField& field, int index) {
   text += kGap;
   appendRight(text, doubleText(useProbability(runCount)) + "%", kChanceColumnWidth);
   text += kGap;
-  text.append(static_cast<std::size_t>(runCount + 1), kStartBlock);
+  const int starts = runCount + 1;  // the start places that pick this one
+  text.append(static_cast<std::size_t>(starts), kStartBlock);
   text += '\n';
 }
 
