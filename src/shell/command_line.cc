@@ -34,7 +34,7 @@ constexpr std::string_view kHelpText =
     "  -h, --help     この使い方を表示して終了します\n"
     "  -V, --version  バージョンを表示して終了します\n"
     "  --odds [スロット...]\n"
-    "                 magicfield.dat のスロット（1～8）に保存した魔法欄の、\n"
+    "                 magicfield.dat のスロット（1 から 8）に保存した魔法欄の、\n"
     "                 魔法ごとの使用確率を表示して終了します。スロットを\n"
     "                 指定しないときは、空でないスロットをすべて表示します。\n"
     "                 ファイルには何も書き込みません\n";
@@ -65,7 +65,7 @@ std::string unknownArgumentLine(std::string_view argument, ConsoleEncoding encod
 }
 
 std::string notASlotLine(std::string_view argument, ConsoleEncoding encoding) {
-  return convertText("seryuka: スロットは 1～8 の数字で指定してください: ", encoding) +
+  return convertText("seryuka: スロットは 1 から 8 の数字で指定してください: ", encoding) +
          std::string(argument) + convertText("（使い方は seryuka --help）\n", encoding);
 }
 
