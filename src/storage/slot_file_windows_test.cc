@@ -3,10 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "storage/slot_file.h"
 #include "storage/store_slot.h"
 #include "storage/store_slot_fixture.h"
+
+// Links need a privilege a test cannot count on, and there are no named
+// pipes in a folder: the portable plants are all there are.
+std::vector<Plant> platformPlants() { return {}; }
 
 namespace {
 

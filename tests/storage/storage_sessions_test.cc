@@ -16,24 +16,18 @@
 #include <thread>
 #include <vector>
 
+#include "magic_lists.h"
 #include "program.h"
 #include "storage/slot_file.h"
 #include "storage/slot_line.h"
+#include "texts.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const kFlock = "/usr/bin/flock";
-const char* const kStrace = "/usr/bin/strace";
-const std::string kSaved = "書き込みました\n";
+constexpr Tool kFlock{"flock", "util-linux"};
 const std::string kBusy = "magicfield.datは他のプログラムが使用中です Error09\n";
-
-std::string slotLine(const MagicField& field, int slot) {
-  std::string line;
-  writeSlotLine(line, field, slot);
-  return line;
-}
 
 constexpr int kSavers = 7;   // each saves its own slot, 1 to 7
 constexpr int kLoaders = 4;  // each loads slot 1 while it is saved
@@ -78,16 +72,8 @@ std::string slotFile(int savedUpTo) {
   return file + kTail + (savedUpTo > 0 ? "\n" : "");
 }
 
-ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input) {
-  return runProgram({programPath()}, directory.path, programEnvironment("C.UTF-8"), input);
-}
-
 std::string slotFilePath(const ScratchDirectory& directory) {
   return directory.path + "/magicfield.dat";
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 // The program's output for the input on the file, run alone.
@@ -212,7 +198,7 @@ class LockHolder {
       : path_(slotFilePath(directory)) {
     const std::string seconds = std::to_string(static_cast<double>(hold.count()) / 1000);
     thread_ = std::thread([this, &directory, kind, seconds] {
-      runProgram({kFlock, kind, path_, "sleep", seconds}, directory.path,
+      runProgram({toolPath(kFlock), kind, path_, "sleep", seconds}, directory.path,
                  programEnvironment("C.UTF-8"), "");
     });
     const auto deadline = Clock::now() + std::chrono::seconds(5);
@@ -245,15 +231,9 @@ struct TimedRun {
 TimedRun timedRun(const ScratchDirectory& directory, const std::string& input,
                   std::vector<std::string> prefix = {}) {
   const auto start = Clock::now();
-  const std::vector<std::string> environment =
-      prefix.empty() ? programEnvironment("C.UTF-8") : tracedProgramEnvironment("C.UTF-8");
-  prefix.push_back(programPath());
-  ProgramRun run = runProgram(prefix, directory.path, environment, input);
+  ProgramRun run = runSeryuka(directory, input, std::move(prefix));
   return {std::move(run), Clock::now() - start};
 }
-
-#define REQUIRE_TOOL(tool) \
-  if (access(tool, X_OK) != 0) GTEST_SKIP() << (tool) << " is not installed"
 
 constexpr auto kMargin = std::chrono::seconds(2);
 
@@ -311,8 +291,8 @@ TEST(SlotFileLock, ALoadThatFindsTheFileLockedAtTheSlotLoadsNothing) {
   ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(1)));
   const TimedRun load =
       timedRun(directory, "I\nI\n1\ny\n",
-               {kStrace, "-f", "-qq", "-o", "/dev/null", "-P", slotFilePath(directory), "-e",
-                "inject=flock:error=EAGAIN:when=2+"});
+               {toolPath(kStrace), "-f", "-qq", "-o", "/dev/null", "-P", slotFilePath(directory),
+                "-e", "inject=flock:error=EAGAIN:when=2+"});
   EXPECT_TRUE(contains(load.run.output, "読み込むスロットを指定してください : " + kBusy))
       << load.run.output;
   EXPECT_FALSE(contains(load.run.output, "よろしいですか"));

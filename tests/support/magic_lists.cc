@@ -8,11 +8,15 @@ MagicField fieldWith(std::initializer_list<std::pair<int, MagicId>> places) {
   return field;
 }
 
+MagicField someMagics() { return fieldWith({{1, 10}, {5, 7}, {32, 50}}); }
+
 std::string slotLine(const MagicField& field, int slot) {
   std::string line;
   writeSlotLine(line, field, slot);
   return line;
 }
+
+std::string emptySlot(int slot) { return slotLine(MagicField{}, slot); }
 
 MagicField randomField(std::mt19937& random) {
   std::uniform_int_distribution<int> magicShare(0, 8);
