@@ -50,8 +50,10 @@ void writeLine(Console& console, std::string_view utf8);
 void writeRaw(Console& console, std::string_view bytes);
 // Writes an integer in decimal, as the standard stream writes it.
 void writeNumber(Console& console, long long value);
-// Writes a double as the standard stream writes it by default (general
-// format, 6 significant digits): 3.125, 12.5, 100.
+// A double as the standard stream writes it by default (general format, 6
+// significant digits): 3.125, 12.5, 100.
+std::string doubleText(double value);
+// Writes doubleText of the value.
 void writeDouble(Console& console, double value);
 // Hands everything written so far to the device.
 void flush(Console& console);

@@ -56,7 +56,7 @@ TEST(CommandLine, HelpTellsWhatAPlayerNeedsOnEightyColumns) {
   const std::string help(helpText());
   for (const char* needed :
        {"対話式", "パイプ", "magicfield.dat", "作業ディレクトリ", "LC_ALL", "LC_CTYPE", "LANG",
-        "UTF-8", "EUC-JP", "CP932", "--help", "--version"}) {
+        "UTF-8", "EUC-JP", "CP932", "--help", "--version", "--odds"}) {
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   }
   std::istringstream lines(help);
