@@ -45,8 +45,6 @@ LineSearch scanLine(const FileHandle& file, int index, SlotLineScan& scan) {
   return inLine && current == index ? LineSearch::kFound : LineSearch::kMissing;
 }
 
-enum class SlotRead { kNumbers, kBadLine, kMissing, kReadFailed, kBusy };
-
 // Reads the slot's numbers under a shared lock, so that no save is half way
 // through the file; the lock goes before the player is asked anything.
 SlotRead readSlot(const FileHandle& file, int slot, SlotNumbers* numbers) {
@@ -129,4 +127,18 @@ void inputSlot(Console& console, MagicField& field) {
       writeSlotMessage(console, SlotMessage::kFileBusy);
       return;
   }
+}
+
+SavedSlots readSavedSlots(const std::vector<int>& slots) {
+  const FileHandle file = openForReading(kSlotFileName, Links::kFollow);
+  if (!file.isOpen()) return {SlotMessage::kFileUnopenable, {}};
+  SavedSlots saved;
+  for (const int slot : slots) {
+    SlotNumbers numbers{};
+    const SlotRead read = readSlot(file, slot, &numbers);
+    if (read == SlotRead::kBusy) return {SlotMessage::kFileBusy, {}};
+    if (read == SlotRead::kReadFailed) return {SlotMessage::kFileUnreadable, {}};
+    saved.slots.push_back({slot, read, toMagicField(numbers)});
+  }
+  return saved;
 }

@@ -30,6 +30,10 @@ static_assert(kSlotMessages.size() == static_cast<std::size_t>(SlotMessage::kSav
 
 }  // namespace
 
+std::string_view slotMessageText(SlotMessage message) {
+  return kSlotMessages[static_cast<std::size_t>(message)];
+}
+
 void writeSlotMessage(Console& console, SlotMessage message) {
-  write(console, kSlotMessages[static_cast<std::size_t>(message)]);
+  write(console, slotMessageText(message));
 }

@@ -2,6 +2,8 @@
 // table: what went wrong, and what was done.
 #pragma once
 
+#include <string_view>
+
 #include "console/console.h"
 
 enum class SlotMessage {
@@ -23,3 +25,6 @@ enum class SlotMessage {
 
 // Writes the message, with the line ends it has.
 void writeSlotMessage(Console& console, SlotMessage message);
+
+// The message's text, UTF-8, with the line ends it has.
+std::string_view slotMessageText(SlotMessage message);

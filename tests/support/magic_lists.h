@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -19,3 +20,8 @@ std::string slotLine(const MagicField& field, int slot);
 
 // The slot line of the empty list.
 std::string emptySlot(int slot);
+
+// Mostly empty places and magics, with a share of values outside 0 to 50 and,
+// from 32 draws out of 50 magics, repeats. How many places hold a magic at
+// all varies from list to list, so runs of every length come up.
+MagicField randomField(std::mt19937& random);
