@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "slot_scan.h"
 #include "storage/slot_line.h"
 
 namespace {

@@ -92,11 +92,13 @@ void writeRaw(Console& console, std::string_view bytes) {
 
 void writeNumber(Console& console, long long value) { writeRaw(console, std::to_string(value)); }
 
-void writeDouble(Console& console, double value) {
+std::string doubleText(double value) {
   std::ostringstream text;
   text << value;
-  writeRaw(console, text.str());
+  return text.str();
 }
+
+void writeDouble(Console& console, double value) { writeRaw(console, doubleText(value)); }
 
 void flush(Console& console) {
   if (console.pending.empty()) return;

@@ -7,30 +7,12 @@
 
 namespace {
 
-TEST(ConvertText, WritesTheShiftJisBytesOfTheProgramsTexts) {
-  const struct {
-    const char* utf8;
-    const char* shiftJis;
-  } cases[] = {
-      {"～", "\x81\x60"},  // U+FF5E, the range messages' wave
-      {"―", "\x81\x5C"},   // U+2015, the dash of the use-probability table
-      {"ー", "\x81\x5B"},
-      {"　", "\x81\x40"},  // full-width space of the confirmation line
-      {"command : ", "command : "},
-      {"ゾンビー", "\x83\x5D\x83\x93\x83\x72\x81\x5B"},
-      {"魔法欄に魔法をセット",
-       "\x96\x82\x96\x40\x97\x93\x82\xC9\x96\x82\x96\x40\x82\xF0\x83\x5A"
-       "\x83\x62\x83\x67"},
-      // Windows' CP932 reads 81 60 as U+FF5E alone: the WAVE DASH that some
-      // converters also take for it has no form here, so texts use U+FF5E.
-      {"〜", "?"},
-      {"a😀b", "a?b"},
-      {"a\xE3\x81", "a?"},  // a broken sequence
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(convertText(c.utf8, ConsoleEncoding::kShiftJis), c.shiftJis) << c.utf8;
-    EXPECT_EQ(convertText(c.utf8, ConsoleEncoding::kUtf8), c.utf8);
-  }
+// The cases every platform shares are in encoding_test.cc. Windows' CP932
+// reads 81 60 as U+FF5E alone: the WAVE DASH that iconv also takes for it
+// has no form here, which is why the program's texts use U+FF5E.
+TEST(ConvertText, TheWaveDashHasNoShiftJisFormOnWindows) {
+  EXPECT_EQ(convertText("～", ConsoleEncoding::kShiftJis), "\x81\x60");
+  EXPECT_EQ(convertText("〜", ConsoleEncoding::kShiftJis), "?");
 }
 
 TEST(DetectConsoleEncoding, IsShiftJisOnWindows) {

@@ -1,6 +1,7 @@
 // The program's command line. With no arguments the interactive program
-// starts; -h/--help and -V/--version answer and end it; any other argument
-// is a mistake. The replies are built apart from their writing, for tests.
+// starts; -h/--help and -V/--version answer and end it, and so does
+// --odds [SLOT...] with its report; any other argument is a mistake. The
+// replies are built apart from their writing, for tests.
 #pragma once
 
 #include <string>
@@ -21,7 +22,8 @@ struct CommandLineReply {
 
 // The reply to one or more arguments (the program's name left out): any
 // argument that is not an option is named in the error, else the first
-// option decides.
+// option decides. --odds stands first and alone but for its slots, and its
+// reply reads magicfield.dat in the working directory.
 CommandLineReply replyToCommandLine(const std::vector<std::string_view>& arguments,
                                     ConsoleEncoding encoding);
 

@@ -43,7 +43,7 @@ TEST(CommandLine, AnyOtherArgumentIsNamedOnStandardError) {
   for (const auto& c : cases) {
     const CommandLineReply reply = replyToCommandLine(c.arguments, ConsoleEncoding::kUtf8);
     EXPECT_EQ(reply.output, "") << c.named;
-    EXPECT_EQ(reply.status, kUsageStatus) << c.named;
+    EXPECT_EQ(reply.status, 2) << c.named;  // what a caller sees
     EXPECT_NE(reply.errors.find(std::string(": ") + std::string(c.named)), std::string::npos)
         << reply.errors;
     EXPECT_NE(reply.errors.find("seryuka --help"), std::string::npos) << reply.errors;
@@ -56,7 +56,7 @@ TEST(CommandLine, HelpTellsWhatAPlayerNeedsOnEightyColumns) {
   const std::string help(helpText());
   for (const char* needed :
        {"対話式", "パイプ", "magicfield.dat", "作業ディレクトリ", "LC_ALL", "LC_CTYPE", "LANG",
-        "UTF-8", "EUC-JP", "CP932", "--help", "--version"}) {
+        "UTF-8", "EUC-JP", "CP932", "--help", "--version", "--odds"}) {
     EXPECT_NE(help.find(needed), std::string::npos) << needed;
   }
   std::istringstream lines(help);

@@ -22,27 +22,6 @@ std::string describe(const MagicField& field) {
   return text.str();
 }
 
-// Mostly empty places and magics, with a share of values outside 0 to 50 and,
-// from 32 draws out of 50 magics, repeats. How many places hold a magic at
-// all varies from list to list, so runs of every length come up.
-MagicField randomField(std::mt19937& random) {
-  std::uniform_int_distribution<int> magicShare(0, 8);
-  std::uniform_int_distribution<int> eighth(1, 8);
-  std::uniform_int_distribution<MagicId> magic(kFirstMagic, kLastMagic);
-  std::uniform_int_distribution<MagicId> outside(-99, 999);
-  const int share = magicShare(random);
-  MagicField field{};
-  for (MagicId& place : field) {
-    if (eighth(random) <= share) {
-      place = magic(random);
-    } else if (eighth(random) == 1) {
-      do place = outside(random);
-      while (place >= kEmptyPlace && place <= kLastMagic);
-    }
-  }
-  return field;
-}
-
 // Runs the dialogue on the typed lines and gives what it wrote, in UTF-8.
 std::string askProbability(const MagicField& field, const std::string& typed) {
   return runDialogue(typed, [&field](Console& console) { showUseProbability(console, field); });

@@ -45,8 +45,6 @@ LineSearch scanLine(const FileHandle& file, int index, SlotLineScan& scan) {
   return inLine && current == index ? LineSearch::kFound : LineSearch::kMissing;
 }
 
-enum class SlotRead { kNumbers, kBadLine, kMissing, kReadFailed };
-
 // Reads the slot's numbers under the shared lock the caller took, so that
 // no save is half way through the file, and lets go of the lock before the
 // player is asked anything.
@@ -132,4 +130,20 @@ void inputSlot(Console& console, MagicField& field) {
       writeSlotMessage(console, SlotMessage::kFileUnreadable);
       return;
   }
+}
+
+SavedSlots readSavedSlots(const std::vector<int>& slots) {
+  const FileHandle file = openForReading(kSlotFileName, Links::kFollow);
+  if (!file.isOpen()) return {SlotMessage::kFileUnopenable, {}};
+  SavedSlots saved;
+  for (const int slot : slots) {
+    if (const std::optional<SlotMessage> problem = lockFailure(lockFile(file, LockKind::kShared))) {
+      return {problem, {}};
+    }
+    SlotNumbers numbers{};
+    const SlotRead read = readSlotLocked(file, slot, &numbers);
+    if (read == SlotRead::kReadFailed) return {SlotMessage::kFileUnreadable, {}};
+    saved.slots.push_back({slot, read, toMagicField(numbers)});
+  }
+  return saved;
 }

@@ -7,10 +7,15 @@
 #include <atomic>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "storage/slot_file.h"
 #include "storage/store_slot.h"
 #include "storage/store_slot_fixture.h"
+
+// Links need a privilege a test cannot count on, and there are no named
+// pipes in a folder: the portable plants are all there are.
+std::vector<Plant> platformPlants() { return {}; }
 
 namespace {
 

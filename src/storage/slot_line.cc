@@ -28,27 +28,9 @@ void writeSlotLine(std::string& out, const MagicField& field, int slot) {
   out += '\n';
 }
 
-std::optional<SlotNumbers> scanSlotNumbers(std::string_view line) {
-  SlotNumbers numbers{};
-  std::size_t position = 0;
-  for (int& number : numbers) {
-    while (position < line.size() && line[position] == ' ') ++position;
-    const std::size_t start = position;
-    while (position < line.size() && line[position] != ' ' && position - start < kTokenMaxLength) {
-      ++position;
-    }
-    // Every number, the 32nd too, must have a character after it on the
-    // line; a line that runs out first is short. This also catches a line
-    // that ends in spaces, where the token above came out empty.
-    if (position >= line.size()) return std::nullopt;
-    number = atoiRule(line.substr(start, position - start));
-  }
-  return numbers;
-}
-
-// A number is taken when the character after it arrives, as scanSlotNumbers
-// takes it only when the line goes on: a space after a shorter one, or any
-// character after a full one, which then begins the next.
+// A number is taken when the character after it arrives, since it counts
+// only when the line goes on: a space after a shorter one, or any character
+// after a full one, which then begins the next.
 void feedSlotLine(SlotLineScan& scan, std::string_view piece) {
   for (const char byte : piece) {
     if (slotLineComplete(scan)) return;

@@ -24,12 +24,10 @@ using SlotNumbers = std::array<int, kPlaceCount>;
 // Appends the slot line of the list for the slot, with its line end.
 void writeSlotLine(std::string& out, const MagicField& field, int slot);
 
-// The numbers of a slot line (given without its line end), or nullopt when
-// the line is bad. Writes nothing.
-std::optional<SlotNumbers> scanSlotNumbers(std::string_view line);
-
-// scanSlotNumbers for a line that arrives in pieces: only the number being
-// read is kept, so a line of any length costs nothing.
+// Reads the numbers of a slot line as it arrives in pieces: only the number
+// being read is kept, so a line of any length costs nothing. A number is a
+// run of at most three characters other than a space, read by the rules of
+// atoi; the line is bad when it ends before a character follows the 32nd.
 struct SlotLineScan {
   static constexpr std::size_t kTokenMaxLength = 3;  // read at most this long
 
@@ -45,5 +43,6 @@ void feedSlotLine(SlotLineScan& scan, std::string_view piece);
 // Whether all 32 numbers are taken: the rest of the line changes nothing.
 bool slotLineComplete(const SlotLineScan& scan);
 
-// Once the whole line was fed: what scanSlotNumbers gives for it.
+// Once the whole line was fed (without its line end): its numbers, or
+// nullopt when the line is bad.
 std::optional<SlotNumbers> finishSlotLine(const SlotLineScan& scan);

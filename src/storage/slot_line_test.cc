@@ -2,10 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <string_view>
 
 #include "magic_lists.h"
+#include "slot_scan.h"
+#include "texts.h"
 
 namespace {
 
@@ -14,20 +15,10 @@ const std::string kEmptySlot1 =
     " 00   00   00   00   00   00   00   00   00   00   00   00   00   00   00   00"
     "   00   00   00   00   00   00   00   00   00   00   00   00   00   00   00   00 #slot 1";
 
-// Magics 10, 13, 7, 8 and 50 in places 1, 3, 5, 6 and 32, for slot 3.
+// Magics 10, 7 and 50 in places 1, 5 and 32, for slot 3.
 const std::string kSomeMagicsSlot3 =
-    " 10   00   13   00   07   08   00   00   00   00   00   00   00   00   00   00"
+    " 10   00   00   00   07   00   00   00   00   00   00   00   00   00   00   00"
     "   00   00   00   00   00   00   00   00   00   00   00   00   00   00   00   50 #slot 3";
-
-MagicField someMagics() {
-  MagicField field{};
-  field[0] = 10;
-  field[2] = 13;
-  field[4] = 7;
-  field[5] = 8;
-  field[31] = 50;
-  return field;
-}
 
 // The numbers 1 to count, each followed by `separator`.
 std::string numbersOneTo(int count, const std::string& separator) {
@@ -36,22 +27,14 @@ std::string numbersOneTo(int count, const std::string& separator) {
   return line;
 }
 
-// The parts one after another. Built by appending because g++ 12 at -O3
-// warns falsely (-Wrestrict) on "text" + a temporary std::string.
-std::string joined(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (const std::string_view part : parts) text += part;
-  return text;
-}
-
 SlotNumbers oneTo32() {
   SlotNumbers numbers{};
   for (int n = 1; n <= kPlaceCount; ++n) numbers[static_cast<std::size_t>(n - 1)] = n;
   return numbers;
 }
 
-// scanSlotNumbers, once it is checked that the piece-by-piece scan gives the
-// same for the line cut into pieces of every size up to 7 and left whole
+// The line read whole by the plain oracle, once it is checked that the
+// program's scan gives the same for the line cut into pieces of every size up to 7 and left whole
 // (size 0).
 std::optional<SlotNumbers> scanEveryWay(const std::string& line) {
   const std::optional<SlotNumbers> whole = scanSlotNumbers(line);

@@ -31,8 +31,12 @@ static_assert(kSlotMessages.size() == static_cast<std::size_t>(SlotMessage::kSav
 
 }  // namespace
 
+std::string_view slotMessageText(SlotMessage message) {
+  return kSlotMessages[static_cast<std::size_t>(message)];
+}
+
 void writeSlotMessage(Console& console, SlotMessage message) {
-  write(console, kSlotMessages[static_cast<std::size_t>(message)]);
+  write(console, slotMessageText(message));
 }
 
 std::optional<SlotMessage> lockFailure(LockResult result) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string_view>
 
 #include "console/console.h"
 #include "storage/slot_file.h"
@@ -27,6 +28,9 @@ enum class SlotMessage {
 
 // Writes the message, with the line ends it has.
 void writeSlotMessage(Console& console, SlotMessage message);
+
+// The message's text, UTF-8, with the line ends it has.
+std::string_view slotMessageText(SlotMessage message);
 
 // What stops a load or a save at its lock; nothing when it may go on, with
 // the lock or without one where the file system has none.

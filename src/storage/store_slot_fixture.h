@@ -6,28 +6,17 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <initializer_list>
-#include <random>
-#include <sstream>
+#include <optional>
 #include <string>
-#include <string_view>
+#include <vector>
 
+#include "files.h"
 #include "magic/field.h"
 #include "magic_lists.h"
 #include "scripted_console.h"
 #include "storage/slot_line.h"
 #include "storage/store_slot.h"
-
-// The parts one after another. Built by appending because g++ 12 at -O3
-// warns falsely (-Wrestrict) on "text" + a temporary std::string.
-inline std::string joined(std::initializer_list<std::string_view> parts) {
-  std::string text;
-  for (const std::string_view part : parts) text += part;
-  return text;
-}
-
-inline std::string emptySlot(int slot) { return slotLine(MagicField{}, slot); }
+#include "texts.h"
 
 // A header and the eight empty slots: the file a player starts from.
 inline std::string startingFile() {
@@ -36,26 +25,25 @@ inline std::string startingFile() {
   return file;
 }
 
-inline MagicField someMagics() {
-  MagicField field{};
-  field[0] = 10;
-  field[13] = 44;
-  field[31] = 50;
-  return field;
-}
+// Something put where a save makes its copy, before the save.
+struct Plant {
+  const char* what;
+  void (*plant)();
+};
+
+// What only this platform's file system can put there (links, pipes);
+// defined beside the platform's own storage tests.
+std::vector<Plant> platformPlants();
 
 class StoreSlotTest : public testing::Test {
  protected:
   void SetUp() override {
-    directory_ = makeDirectory();
+    ASSERT_FALSE(directory_.path.empty()) << "no scratch directory";
     previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_);
+    std::filesystem::current_path(directory_.path);
   }
 
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
+  void TearDown() override { std::filesystem::current_path(previous_); }
 
   // Saves as the save dialogue does, and keeps what it would say of a
   // failure.
@@ -68,34 +56,20 @@ class StoreSlotTest : public testing::Test {
     return outcome.stored;
   }
 
-  static void put(const std::string& name, const std::string& contents) {
-    std::ofstream(name, std::ios::binary) << contents;
+  static void put(const std::string& name, const std::string& text) {
+    ASSERT_TRUE(writeWholeFile(name, text)) << name;
   }
 
-  static std::string contents(const std::string& name) {
-    std::ifstream file(name, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-  }
+  // The file's bytes, or nullopt when there is no such file.
+  static std::optional<std::string> contents(const std::string& name) { return fileContents(name); }
 
   static bool exists(const std::string& name) {
     return std::filesystem::exists(std::filesystem::symlink_status(name));
   }
 
   std::string output_;
-  std::filesystem::path directory_;
-  std::filesystem::path previous_;
 
  private:
-  // A new directory in the temporary folder; a name already taken is
-  // passed over.
-  static std::filesystem::path makeDirectory() {
-    std::random_device random;
-    for (;;) {
-      const std::filesystem::path path =
-          std::filesystem::temp_directory_path() / ("store-" + std::to_string(random()));
-      if (std::filesystem::create_directory(path)) return path;
-    }
-  }
+  ScratchDirectory directory_;
+  std::filesystem::path previous_;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "storage/slot_file.h"
 #include "storage/store_slot_fixture.h"
@@ -104,24 +105,23 @@ TEST_F(StoreSlotTest, LeavesALeftoverThatDiffersAndTheFileUntouched) {
   }
 }
 
-// What only a POSIX file system can plant there (a symbolic link, a pipe)
-// is tried in store_slot_posix_test.cc.
 TEST_F(StoreSlotTest, NeverWritesThroughWhatStandsWhereTheCopyGoes) {
   put("magicfield.dat", startingFile());
-  const struct {
-    const char* what;
-    void (*plant)();
-  } plants[] = {
+  put("elsewhere", "not mine\n");
+  std::vector<Plant> plants = {
       {"a hard link to the file",
        [] { std::filesystem::create_hard_link("magicfield.dat", "tempfiled.tmp"); }},
       {"a directory", [] { std::filesystem::create_directory("tempfiled.tmp"); }},
   };
-  for (const auto& plant : plants) {
+  for (const Plant& plant : platformPlants()) plants.push_back(plant);
+  for (const Plant& plant : plants) {
     plant.plant();
     output_.clear();
     EXPECT_FALSE(store(1, someMagics())) << plant.what;
     EXPECT_EQ(output_, "tempfiled.tmpが開けません Error02\n") << plant.what;
     EXPECT_EQ(contents("magicfield.dat"), startingFile()) << plant.what;
+    EXPECT_EQ(contents("elsewhere"), "not mine\n") << plant.what;
+    EXPECT_FALSE(exists("missing")) << plant.what;
     std::filesystem::remove("tempfiled.tmp");
   }
 }
@@ -163,5 +163,5 @@ TEST_F(StoreSlotTest, WaitsForASaveThatHoldsTheLockOrLeavesTheFileAsItWas) {
   EXPECT_TRUE(store(1, someMagics()));
   reader.join();
   EXPECT_EQ(output_, "");
-  EXPECT_NE(contents("magicfield.dat").find(slotLine(someMagics(), 1)), std::string::npos);
+  EXPECT_TRUE(contains(contents("magicfield.dat").value_or(""), slotLine(someMagics(), 1)));
 }

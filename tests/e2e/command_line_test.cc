@@ -56,7 +56,7 @@ TEST(CommandLine, AnyOtherArgumentIsOneLineOnStandardError) {
        {std::vector<std::string>{"--bogus"}, {"magicfield.dat"}, {"-h", "-x"}, {""}}) {
     const OptionRun option = runWith(arguments, "C.UTF-8");
     const std::string& errors = option.run.errors;
-    EXPECT_EQ(option.run.exitStatus, kUsageStatus) << errors;
+    EXPECT_EQ(option.run.exitStatus, 2) << errors;  // what a caller sees
     EXPECT_EQ(option.run.output, "");
     EXPECT_TRUE(option.directoryStaysEmpty);
     EXPECT_NE(errors.find(": " + arguments.back() + "（"), std::string::npos) << errors;

@@ -23,25 +23,15 @@
 #include "magic_lists.h"
 #include "program.h"
 #include "storage/slot_line.h"
+#include "texts.h"
 
 namespace {
 
-const char* const kStrace = "/usr/bin/strace";
-const char* const kSetpriv = "/usr/bin/setpriv";
-const std::string kSaved = "書き込みました\n";
 constexpr std::size_t kKilobyte = std::size_t{1} << 10;
 constexpr std::size_t kMegabyte = kKilobyte << 10;
 
 // File menu, save the (empty) list into slot 5, yes.
 const std::string kSaveSlot5 = "I\nO\n5\ny\n";
-
-MagicField someMagics() {
-  MagicField field{};
-  field[0] = 10;
-  field[4] = 7;
-  field[31] = 50;
-  return field;
-}
 
 // The file the faults strike: slot 5 holds magics, and after slot 8 a line
 // long enough that copying takes several reads and writes, and a last line
@@ -75,39 +65,18 @@ std::string path(const ScratchDirectory& directory, const std::string& name) {
 
 // The file's contents, or nullopt when it is not there.
 std::optional<std::string> contents(const ScratchDirectory& directory, const std::string& name) {
-  std::string text;
-  if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path(directory, name))) ||
-      !readWholeFile(path(directory, name), text)) {
-    return std::nullopt;
-  }
-  return text;
+  return fileContents(path(directory, name));
 }
 
 void putSlotFile(const ScratchDirectory& directory, const std::string& text) {
   ASSERT_TRUE(writeWholeFile(path(directory, "magicfield.dat"), text));
 }
 
-std::vector<std::string> environmentFor(const std::vector<std::string>& prefix) {
-  return !prefix.empty() && prefix.front() == kStrace ? tracedProgramEnvironment("C.UTF-8")
-                                                      : programEnvironment("C.UTF-8");
-}
-
-ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input,
-                      std::vector<std::string> prefix = {}) {
-  std::vector<std::string> environment = environmentFor(prefix);
-  prefix.push_back(programPath());
-  return runProgram(prefix, directory.path, environment, input);
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // strace watching only the calls on the two files and their directory, so
 // that counts start with the first of them and ignore the console.
 std::vector<std::string> straceOnFiles(const ScratchDirectory& directory) {
   const std::string real = std::filesystem::canonical(directory.path).string();
-  std::vector<std::string> args = {kStrace, "-f", "-qq"};
+  std::vector<std::string> args = {toolPath(kStrace), "-f", "-qq"};
   for (const std::string& name :
        {std::string("magicfield.dat"), std::string("tempfiled.tmp"), std::string(".")}) {
     const std::string absolute = name == "." ? real : (std::filesystem::path(real) / name).string();
@@ -188,11 +157,6 @@ int indexOf(const std::vector<Call>& calls, const std::string& name, const std::
   return found;
 }
 
-bool haveStrace() { return access(kStrace, X_OK) == 0; }
-
-#define REQUIRE_STRACE() \
-  if (!haveStrace()) GTEST_SKIP() << kStrace << " is not installed (Debian package strace)"
-
 // At least one of the two files holds the lines whole, old or new.
 void expectWholeCopy(const ScratchDirectory& directory, const std::string& when) {
   const SlotFiles files = slotFiles();
@@ -224,7 +188,7 @@ void expectNextSaveSafe(const ScratchDirectory& directory, const std::string& wh
 }
 
 TEST(SaveFault, AWholeCopySurvivesAKillAtEveryStep) {
-  REQUIRE_STRACE();
+  REQUIRE_TOOL(kStrace);
   const std::vector<Call> calls = traceSave();
   ASSERT_GT(calls.size(), 20u);
   // Most of the kills below strike while the save holds its lock.
@@ -243,7 +207,7 @@ TEST(SaveFault, AWholeCopySurvivesAKillAtEveryStep) {
 }
 
 TEST(SaveFault, AFailureAtAnyStepKeepsTheLinesAndIsNoSuccess) {
-  REQUIRE_STRACE();
+  REQUIRE_TOOL(kStrace);
   const SlotFiles files = slotFiles();
   for (const Call& call : traceSave()) {
     ScratchDirectory directory;
@@ -276,7 +240,7 @@ enum class SlotFileAfter { kUntouched, kRestored, kSaved };
 enum class CopyAfter { kGone, kLines, kSaved };
 
 TEST(SaveFault, EachFailingStepHasItsMessage) {
-  REQUIRE_STRACE();
+  REQUIRE_TOOL(kStrace);
   const std::vector<Call> calls = traceSave();
   const struct {
     const char* what;
@@ -371,7 +335,7 @@ TEST(SaveFault, EachFailingStepHasItsMessage) {
 // A kill cannot show what a power loss would: that each file is flushed to
 // disk, and its name with it, before the other one may be emptied or removed.
 TEST(SaveFault, FlushesEachCopyBeforeTheOtherIsTouched) {
-  REQUIRE_STRACE();
+  REQUIRE_TOOL(kStrace);
   const std::vector<Call> calls = traceSave();
   const int created = indexOf(calls, "openat", "O_CREAT");
   const int lastCopyWrite = indexOf(calls, "write", "tempfiled.tmp>", true);
@@ -492,7 +456,7 @@ struct NobodysDirectory {
 
   ProgramRun run(const std::string& input) {
     return runSeryuka(directory, input,
-                      {kSetpriv, "--reuid=65534", "--regid=65534", "--clear-groups"});
+                      {toolPath(kSetpriv), "--reuid=65534", "--regid=65534", "--clear-groups"});
   }
 
   ScratchDirectory directory;
@@ -500,7 +464,7 @@ struct NobodysDirectory {
 };
 
 #define REQUIRE_NOBODY(nobody)                                                          \
-  if (access(kSetpriv, X_OK) != 0) GTEST_SKIP() << kSetpriv << " is not installed";     \
+  REQUIRE_TOOL(kSetpriv);                                                               \
   if (!(nobody).ready) GTEST_SKIP() << "cannot hand a directory to nobody (not root?)"; \
   if ((nobody).run("").exitStatus != 0)                                                 \
   GTEST_SKIP() << "the program cannot be run as nobody from here"
@@ -543,7 +507,7 @@ TEST(SaveFault, ADirectoryInPlaceOfTheCopyGivesError02) {
 }
 
 TEST(LoadFault, AFailedReadIsSaidAndLoadsNothing) {
-  REQUIRE_STRACE();
+  REQUIRE_TOOL(kStrace);
   ScratchDirectory directory;
   putSlotFile(directory, "header\n" + slotLine(someMagics(), 1));
   // Load slot 1, then save the list into slot 2: still the empty list.

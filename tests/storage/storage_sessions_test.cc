@@ -17,23 +17,17 @@
 #include <thread>
 #include <vector>
 
+#include "magic_lists.h"
 #include "program.h"
 #include "storage/slot_file.h"
 #include "storage/slot_line.h"
+#include "texts.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const char* const kStrace = "/usr/bin/strace";
-const std::string kSaved = "書き込みました\n";
 const std::string kBusy = "magicfield.datは他のプログラムが使用中です Error09\n";
-
-std::string slotLine(const MagicField& field, int slot) {
-  std::string line;
-  writeSlotLine(line, field, slot);
-  return line;
-}
 
 constexpr int kSavers = 7;   // each saves its own slot, 1 to 7
 constexpr int kLoaders = 4;  // each loads slot 1 while it is saved
@@ -103,18 +97,18 @@ std::vector<std::string> environmentUnder(Rules rules, std::vector<std::string> 
   return environment;
 }
 
-ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input,
-                      Rules rules = Rules::kLocal) {
-  return runProgram({programPath()}, directory.path,
-                    environmentUnder(rules, programEnvironment("C.UTF-8")), input);
+// The program run as runSeryuka runs it, after `prefix`, under the rules.
+ProgramRun runUnder(Rules rules, const ScratchDirectory& directory, const std::string& input,
+                    std::vector<std::string> prefix = {}) {
+  const bool traced = !prefix.empty();
+  prefix.push_back(programPath());
+  const std::vector<std::string> environment =
+      traced ? tracedProgramEnvironment("C.UTF-8") : programEnvironment("C.UTF-8");
+  return runProgram(prefix, directory.path, environmentUnder(rules, environment), input);
 }
 
 std::string slotFilePath(const ScratchDirectory& directory) {
   return directory.path + "/magicfield.dat";
-}
-
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
 }
 
 // The program's output for the input on the file, run alone.
@@ -133,7 +127,7 @@ std::vector<ProgramRun> runTogether(const ScratchDirectory& directory,
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     threads.emplace_back([&, i] {
       start.arrive_and_wait();
-      runs[i] = runSeryuka(directory, inputs[i], rules);
+      runs[i] = runUnder(rules, directory, inputs[i]);
     });
   }
   for (std::thread& thread : threads) thread.join();
@@ -280,15 +274,9 @@ struct TimedRun {
 TimedRun timedRun(const ScratchDirectory& directory, const std::string& input,
                   std::vector<std::string> prefix = {}) {
   const auto start = Clock::now();
-  const std::vector<std::string> environment =
-      prefix.empty() ? programEnvironment("C.UTF-8") : tracedProgramEnvironment("C.UTF-8");
-  prefix.push_back(programPath());
-  ProgramRun run = runProgram(prefix, directory.path, environment, input);
+  ProgramRun run = runSeryuka(directory, input, std::move(prefix));
   return {std::move(run), Clock::now() - start};
 }
-
-#define REQUIRE_TOOL(tool) \
-  if (access(tool, X_OK) != 0) GTEST_SKIP() << (tool) << " is not installed"
 
 constexpr auto kMargin = std::chrono::seconds(2);
 
@@ -354,8 +342,8 @@ TEST(SlotFileLock, ALoadWhoseLockFailsAtTheSlotLoadsNothing) {
     ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(1)));
     const TimedRun load =
         timedRun(directory, "I\nI\n1\ny\n",
-                 {kStrace, "-f", "-qq", "-o", "/dev/null", "-P", slotFilePath(directory), "-e",
-                  std::string("inject=fcntl:error=") + c.error + ":when=4+"});
+                 {toolPath(kStrace), "-f", "-qq", "-o", "/dev/null", "-P", slotFilePath(directory),
+                  "-e", std::string("inject=fcntl:error=") + c.error + ":when=4+"});
     EXPECT_TRUE(contains(load.run.output, "読み込むスロットを指定してください : " + c.message))
         << c.error << ": " << load.run.output;
     EXPECT_FALSE(contains(load.run.output, "よろしいですか")) << c.error;
@@ -373,23 +361,22 @@ TEST(SlotFileLock, ALoadWhoseLockFailsAtTheSlotLoadsNothing) {
 TEST_P(UnderRules, ASaveALoadAndAFailedSave) {
   ScratchDirectory directory;
   ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
-  const ProgramRun save = runSeryuka(directory, saveInput(1), GetParam());
+  const ProgramRun save = runUnder(GetParam(), directory, saveInput(1));
   EXPECT_EQ(save.output, aloneOutput(slotFile(0), saveInput(1)));
   std::string text;
   ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
   EXPECT_EQ(text, slotFile(1));
   EXPECT_FALSE(readWholeFile(directory.path + "/tempfiled.tmp", text));
 
-  const ProgramRun load = runSeryuka(directory, kLoadSlot1, GetParam());
+  const ProgramRun load = runUnder(GetParam(), directory, kLoadSlot1);
   EXPECT_EQ(load.output, aloneOutput(slotFile(1), kLoadSlot1));
 
-  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  REQUIRE_TOOL(kStrace);
   ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
   const ProgramRun failed =
-      runProgram({kStrace, "-f", "-qq", "-o", "/dev/null", "-P", slotFilePath(directory), "-e",
-                  "inject=write:error=ENOSPC:when=1", programPath()},
-                 directory.path, environmentUnder(GetParam(), tracedProgramEnvironment("C.UTF-8")),
-                 saveInput(2));
+      runUnder(GetParam(), directory, saveInput(2),
+               {toolPath(kStrace), "-f", "-qq", "-o", "/dev/null", "-P", slotFilePath(directory),
+                "-e", "inject=write:error=ENOSPC:when=1"});
   EXPECT_TRUE(contains(failed.output, "magicfield.datに書き込めません Error05\n")) << failed.output;
   EXPECT_FALSE(contains(failed.output, kSaved));
   ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
@@ -408,7 +395,7 @@ TEST(FileSystemRules, UnderSmbAnotherProgramsLockOverTheDataRefusesWrites) {
     ProgramRun save;
     {
       const LockHolder reader(directory, F_RDLCK, std::chrono::seconds(2), 0, kData);
-      save = runSeryuka(directory, saveInput(1), rules);
+      save = runUnder(rules, directory, saveInput(1));
     }
     std::string file, copy;
     ASSERT_TRUE(readWholeFile(slotFilePath(directory), file));

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <random>
 #include <string>
 #include <utility>
 
@@ -10,5 +11,17 @@
 // A list holding the given magics in the given places (1 to 32), the rest empty.
 MagicField fieldWith(std::initializer_list<std::pair<int, MagicId>> places);
 
+// Magics 10, 7 and 50 in places 1, 5 and 32: a list that is neither empty
+// nor full, with a magic at both ends.
+MagicField someMagics();
+
 // The slot line of the list for the slot, with its line end.
 std::string slotLine(const MagicField& field, int slot);
+
+// The slot line of the empty list.
+std::string emptySlot(int slot);
+
+// Mostly empty places and magics, with a share of values outside 0 to 50 and,
+// from 32 draws out of 50 magics, repeats. How many places hold a magic at
+// all varies from list to list, so runs of every length come up.
+MagicField randomField(std::mt19937& random);

@@ -9,9 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 namespace {
 
@@ -178,28 +176,26 @@ std::vector<std::string> tracedProgramEnvironment(const std::string& locale) {
 
 std::string programPath() { return SERYUKA_PROGRAM; }
 
-ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "seryuka-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input,
+                      std::vector<std::string> prefix) {
+  // strace's ptrace leaves a sanitized build's leak checker unable to work.
+  const bool traced = !prefix.empty() && prefix.front() == toolPath(kStrace);
+  const std::vector<std::string> environment =
+      traced ? tracedProgramEnvironment("C.UTF-8") : programEnvironment("C.UTF-8");
+  prefix.push_back(programPath());
+  return runProgram(prefix, directory.path, environment, input);
 }
 
-ScratchDirectory::~ScratchDirectory() {
-  if (path.empty()) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
-}
-
-bool readWholeFile(const std::string& path, std::string& contents) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream text;
-  text << file.rdbuf();
-  contents = text.str();
-  return true;
-}
-
-bool writeWholeFile(const std::string& path, const std::string& contents) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << contents;
-  return static_cast<bool>(file.flush());
+std::string toolPath(const Tool& tool) {
+  const char* const path = std::getenv("PATH");
+  std::string_view folders = path != nullptr ? path : "";
+  while (!folders.empty()) {
+    const std::size_t colon = std::min(folders.find(':'), folders.size());
+    const std::string folder(folders.substr(0, colon));
+    folders.remove_prefix(std::min(colon + 1, folders.size()));
+    if (folder.empty()) continue;
+    std::string candidate = folder + "/" + tool.name;
+    if (access(candidate.c_str(), X_OK) == 0) return candidate;
+  }
+  return "";
 }

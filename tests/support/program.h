@@ -1,10 +1,12 @@
 // Runs the built program as a player would from a script: in a directory of
-// its own, with its input on a pipe, and collects what it writes.
+// its own, with its input on a pipe, and collects what it writes. POSIX only.
 #pragma once
 
 #include <chrono>
 #include <string>
 #include <vector>
+
+#include "files.h"
 
 struct ProgramRun {
   std::string output;      // standard output, byte for byte
@@ -51,17 +53,30 @@ std::vector<std::string> tracedProgramEnvironment(const std::string& locale);
 // The path of the built program.
 std::string programPath();
 
-// A fresh empty directory, removed with everything in it by the destructor.
-struct ScratchDirectory {
-  ScratchDirectory();
-  ~ScratchDirectory();
-  ScratchDirectory(const ScratchDirectory&) = delete;
-  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-  std::string path;
+// The program run in `directory` with `input`, under the C.UTF-8 locale,
+// after `prefix` (a tool that runs it, such as strace or setpriv).
+ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input,
+                      std::vector<std::string> prefix = {});
+
+// What the program says once a save is written.
+inline const std::string kSaved = "書き込みました\n";
+
+// A tool some tests run, found on PATH so that a machine without it skips
+// them; `package` is the Debian package that has it.
+struct Tool {
+  const char* name;
+  const char* package;
 };
 
-// Reads a whole file; false when it cannot be read.
-bool readWholeFile(const std::string& path, std::string& contents);
+inline constexpr Tool kStrace{"strace", "strace"};
+inline constexpr Tool kSetpriv{"setpriv", "util-linux"};
+inline constexpr Tool kLocaledef{"localedef", "libc-bin"};
 
-// Writes a whole file, creating or emptying it.
-bool writeWholeFile(const std::string& path, const std::string& contents);
+// The tool's path, or empty when PATH has no such program.
+std::string toolPath(const Tool& tool);
+
+// Skips the test, saying why, on a machine without the tool.
+#define REQUIRE_TOOL(tool)                                                            \
+  if (toolPath(tool).empty())                                                         \
+  GTEST_SKIP() << (tool).name << " is not on PATH (Debian package " << (tool).package \
+               << "): skipped"

@@ -1,0 +1,66 @@
+#include "shell/odds_command.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/platform.h"
+#include "simulation/odds_view.h"
+#include "storage/load_slot.h"
+#include "storage/slot_line.h"
+
+namespace {
+
+constexpr int kFileStatus = 1;
+
+bool holdsAnything(const SavedSlot& saved) {
+  if (saved.read == SlotRead::kMissing) return false;
+  return saved.read == SlotRead::kBadLine ||
+         std::any_of(saved.field.begin(), saved.field.end(),
+                     [](MagicId value) { return value != kEmptyPlace; });
+}
+
+void appendSlot(std::string& text, const SavedSlot& saved) {
+  text += "スロット" + std::to_string(saved.slot) + "\n";
+  switch (saved.read) {
+    case SlotRead::kNumbers:
+      text += oddsText(saved.field);
+      break;
+    case SlotRead::kBadLine:  // the load's message, which has no line end
+      text += "  ";
+      text += slotMessageText(SlotMessage::kBadFormat);
+      text += "\n";
+      break;
+    default:
+      text += "  magicfield.datにスロット" + std::to_string(saved.slot) + "がありません\n";
+      break;
+  }
+}
+
+std::string reportText(const std::vector<SavedSlot>& slots) {
+  std::string text;
+  for (const SavedSlot& saved : slots) {
+    if (!text.empty()) text += '\n';
+    appendSlot(text, saved);
+  }
+  return text;
+}
+
+}  // namespace
+
+CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding) {
+  const bool everySlot = slots.empty();
+  if (everySlot) {
+    for (int slot = 1; slot <= kSlotCount; ++slot) slots.push_back(slot);
+  }
+  SavedSlots saved = readSavedSlots(slots);
+  if (saved.problem) {
+    return {"", convertText(slotMessageText(*saved.problem), encoding), kFileStatus};
+  }
+  if (everySlot) {
+    std::erase_if(saved.slots, [](const SavedSlot& slot) { return !holdsAnything(slot); });
+    if (saved.slots.empty()) {
+      return {convertText("magicfield.datに空でないスロットがありません\n", encoding), "", 0};
+    }
+  }
+  return {convertText(reportText(saved.slots), encoding), "", 0};
+}

@@ -1,0 +1,12 @@
+// seryuka --odds [SLOT...]: the odds of saved lists, read from the slot file
+// and reported without starting the dialogues.
+#pragma once
+
+#include <vector>
+
+#include "shell/command_line.h"
+
+// The report of the slots (1 to 8), in the order given, or of every slot
+// that holds anything when none is given. Status 1, with the slot file's
+// message for standard error, when the file cannot be read.
+CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding);

@@ -1,0 +1,120 @@
+#include "simulation/odds_view.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/encoding.h"
+#include "simulation/use_probability.h"
+
+namespace {
+
+constexpr std::string_view kIndent = "  ";
+constexpr std::string_view kGap = "  ";
+constexpr int kPlaceColumnWidth = 4;
+constexpr int kChanceColumnWidth = 8;
+// ASCII, so that a bar of all 32 starts still fits in 80 columns and reads
+// the same in every encoding.
+constexpr char kStartBlock = '#';
+
+constexpr std::string_view kPlaceHeading = "場所";
+constexpr std::string_view kMagicHeading = "魔法";
+constexpr std::string_view kChanceHeading = "使用確率";
+constexpr std::string_view kStartsHeading = "開始場所";
+constexpr std::string_view kNormalAttackLine =
+    "使用できる魔法がないので、毎ターン通常攻撃が選択されます";
+constexpr std::string_view kNotCastableHeading = "セリュカが使用できない値";
+
+// Left-aligned text padded with spaces to the width in columns.
+void appendLeft(std::string& text, std::string_view cell, int width) {
+  text += cell;
+  text.append(static_cast<std::size_t>(std::max(0, width - shiftJisWidth(cell))), ' ');
+}
+
+void appendRight(std::string& text, std::string_view cell, int width) {
+  text.append(static_cast<std::size_t>(std::max(0, width - shiftJisWidth(cell))), ' ');
+  text += cell;
+}
+
+void appendPlace(std::string& text, int index) {
+  const int place = index + 1;
+  std::string number(1, static_cast<char>('0' + place / 10));
+  number += static_cast<char>('0' + place % 10);
+  text += kIndent;
+  appendRight(text, number, kPlaceColumnWidth);
+  text += kGap;
+}
+
+void appendHeading(std::string& text) {
+  text += kIndent;
+  appendLeft(text, kPlaceHeading, kPlaceColumnWidth);
+  text += kGap;
+  appendLeft(text, kMagicHeading, kDisplayNameWidth);
+  text += kGap;
+  appendRight(text, kChanceHeading, kChanceColumnWidth);
+  text += kGap;
+  text += kStartsHeading;
+  text += '\n';
+}
+
+void appendChanceLine(std::string& text, const MagicField& field, int index) {
+  const int runCount = countRunBefore(field, index);
+  appendPlace(text, index);
+  text += displayName(field[static_cast<std::size_t>(index)]);
+  text += kGap;
+  appendRight(text, doubleText(useProbability(runCount)) + "%", kChanceColumnWidth);
+  text += kGap;
+  const int starts = runCount + 1;  // the start places that pick this one
+  text.append(static_cast<std::size_t>(starts), kStartBlock);
+  text += '\n';
+}
+
+// A display name is padded to 12 columns; at the end of a line that would
+// leave spaces nobody sees.
+void appendWithoutTrailingSpaces(std::string& text, std::string_view cell) {
+  while (!cell.empty() && cell.back() == ' ') cell.remove_suffix(1);
+  text += cell;
+}
+
+void appendNotCastable(std::string& text, const MagicField& field) {
+  bool headed = false;
+  for (int index = 0; index < kPlaceCount; ++index) {
+    const MagicId value = field[static_cast<std::size_t>(index)];
+    if (value == kEmptyPlace || isCastable(value)) continue;
+    if (!headed) {
+      text += kIndent;
+      text += kNotCastableHeading;
+      text += '\n';
+      headed = true;
+    }
+    appendPlace(text, index);
+    appendWithoutTrailingSpaces(text, displayName(value));
+    text += '\n';
+  }
+}
+
+bool anyCastable(const MagicField& field) {
+  for (const MagicId value : field) {
+    if (isCastable(value)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string oddsText(const MagicField& field) {
+  std::string text;
+  if (anyCastable(field)) {
+    appendHeading(text);
+    for (int index = 0; index < kPlaceCount; ++index) {
+      if (isCastable(field[static_cast<std::size_t>(index)])) appendChanceLine(text, field, index);
+    }
+  } else {
+    text += kIndent;
+    text += kNormalAttackLine;
+    text += '\n';
+  }
+  appendNotCastable(text, field);
+  return text;
+}

@@ -1,0 +1,216 @@
+#include "simulation/odds_view.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "console/encoding.h"
+#include "magic_lists.h"
+#include "scripted_console.h"
+#include "simulation/battle_turn.h"
+#include "simulation/use_probability.h"
+
+namespace {
+
+const std::string kNormalAttack = "  使用できる魔法がないので、毎ターン通常攻撃が選択されます\n";
+
+struct ChanceLine {
+  int index;
+  std::string name;
+  std::string chance;  // as written, "%" included
+  int blocks;
+  int barColumn;  // where the bar begins, in console columns
+};
+
+struct ParsedOdds {
+  std::vector<ChanceLine> chances;
+  std::vector<std::pair<int, std::string>> notCastable;  // index, name as written
+  bool normalAttack = false;
+  int headingBarColumn = -1;
+};
+
+// The first `columns` console columns of UTF-8 text: ASCII takes one,
+// every other character two.
+std::string_view takeColumns(std::string_view text, int columns) {
+  std::size_t end = 0;
+  while (end < text.size() && columns > 0) {
+    const auto lead = static_cast<unsigned char>(text[end]);
+    const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    columns -= lead < 0x80 ? 1 : 2;
+    end += length;
+  }
+  return text.substr(0, end);
+}
+
+// Reads the report back line by line; a line of no known form fails the
+// test.
+ParsedOdds parseOdds(const std::string& text) {
+  static const std::regex heading("  場所  魔法 +使用確率  開始場所");
+  static const std::regex place("    ([0-9]{2})  (.*)");
+  static const std::regex chance("  +([0-9.]+%)  (#+)");
+  static const std::string notCastableHeading = "  セリュカが使用できない値";
+  ParsedOdds parsed;
+  bool inNotCastable = false;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    std::smatch match;
+    std::smatch rest;
+    if (std::regex_match(line, heading)) {
+      parsed.headingBarColumn = shiftJisWidth(line) - shiftJisWidth("開始場所");
+    } else if (line + "\n" == kNormalAttack) {
+      parsed.normalAttack = true;
+    } else if (line == notCastableHeading) {
+      inNotCastable = true;
+    } else if (std::regex_match(line, match, place) && inNotCastable) {
+      parsed.notCastable.emplace_back(std::stoi(match[1]) - 1, match[2]);
+    } else if (std::regex_match(line, match, place)) {
+      const std::string cells = match[2];
+      const std::string name(takeColumns(cells, kDisplayNameWidth));
+      const std::string after = cells.substr(name.size());
+      if (!std::regex_match(after, rest, chance)) {
+        ADD_FAILURE() << "no chance and bar: " << line;
+        continue;
+      }
+      const std::string bar = rest[2];
+      parsed.chances.push_back({std::stoi(match[1]) - 1, name, rest[1],
+                                static_cast<int>(bar.size()),
+                                shiftJisWidth(line) - static_cast<int>(bar.size())});
+    } else {
+      ADD_FAILURE() << "unknown line: " << line;
+    }
+  }
+  return parsed;
+}
+
+std::string trimmed(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// What the S command writes for the first place of the magic.
+std::string chanceTheDialogueGives(const MagicField& field, MagicId magic) {
+  const std::string out = runDialogue(std::to_string(magic) + "\n", [&field](Console& console) {
+    showUseProbability(console, field);
+  });
+  std::smatch match;
+  if (!std::regex_search(out, match, std::regex("の使用確率は ([0-9.]+)% です"))) return "none";
+  return match[1].str() + "%";
+}
+
+std::string describe(const MagicField& field) {
+  std::string text;
+  for (const MagicId value : field) text += std::to_string(value) + " ";
+  return text;
+}
+
+// Checks the report of the list against the battle turn over all 32 starts
+// and against the S command, and that its chances add up to 100%.
+void checkOdds(const MagicField& field) {
+  SCOPED_TRACE(describe(field));
+  std::array<int, kPlaceCount> picks{};
+  int attacks = 0;
+  for (int start = 0; start < kPlaceCount; ++start) {
+    const std::optional<int> index = selectPlace(field, start);
+    index ? ++picks[static_cast<std::size_t>(*index)] : ++attacks;
+  }
+  const ParsedOdds odds = parseOdds(oddsText(field));
+
+  EXPECT_EQ(odds.normalAttack, attacks == kPlaceCount);
+  EXPECT_EQ(odds.chances.empty(), attacks == kPlaceCount);
+  std::vector<int> picked;
+  for (int index = 0; index < kPlaceCount; ++index) {
+    if (picks[static_cast<std::size_t>(index)] > 0) picked.push_back(index);
+  }
+  ASSERT_EQ(odds.chances.size(), picked.size());
+  double total = 0;
+  for (std::size_t line = 0; line < picked.size(); ++line) {
+    const ChanceLine& chance = odds.chances[line];
+    const MagicId magic = field[static_cast<std::size_t>(picked[line])];
+    EXPECT_EQ(chance.index, picked[line]);  // in place order
+    EXPECT_EQ(chance.name, displayName(magic));
+    EXPECT_EQ(chance.blocks, picks[static_cast<std::size_t>(chance.index)]);
+    EXPECT_EQ(chance.chance, doubleText(useProbability(chance.blocks - 1)) + "%");
+    if (findHeldPlace(field, magic) == chance.index) {
+      EXPECT_EQ(chance.chance, chanceTheDialogueGives(field, magic));
+    }
+    EXPECT_EQ(chance.barColumn, odds.headingBarColumn);
+    total += std::stod(chance.chance);
+  }
+  if (!picked.empty()) {
+    EXPECT_EQ(total, 100.0);
+  }
+
+  std::vector<std::pair<int, std::string>> notCastable;
+  for (int index = 0; index < kPlaceCount; ++index) {
+    const MagicId value = field[static_cast<std::size_t>(index)];
+    if (value != kEmptyPlace && !isCastable(value)) {
+      notCastable.emplace_back(index, trimmed(displayName(value)));
+    }
+  }
+  EXPECT_EQ(odds.notCastable, notCastable);
+}
+
+}  // namespace
+
+TEST(OddsText, ShowsTheWorkedListOfTheUseProbability) {
+  EXPECT_EQ(oddsText(fieldWith({{1, 10}, {3, 1}, {5, 14}})),
+            "  場所  魔法          使用確率  開始場所\n"
+            "    01    ファイア       87.5%  ############################\n"
+            "    05    ブリザド       12.5%  ####\n"
+            "  セリュカが使用できない値\n"
+            "    03     ケアル\n");
+}
+
+TEST(OddsText, AgreesWithTheTurnsAndTheUseProbability) {
+  MagicField everyCastable{};
+  for (MagicId magic = kFirstMagic, index = 0; index < kPlaceCount; ++magic) {
+    if (isCastable(magic)) everyCastable[static_cast<std::size_t>(index++)] = magic;
+  }
+  const struct {
+    const char* name;
+    MagicField field;
+  } cases[] = {
+      {"the worked list", fieldWith({{1, 10}, {3, 1}, {5, 14}})},
+      {"an empty list", MagicField{}},
+      {"nothing castable", fieldWith({{1, 1}, {2, 2}, {9, 23}, {20, 48}, {32, 6}})},
+      {"everything castable", everyCastable},
+      {"the only castable magic", fieldWith({{17, 50}, {18, 3}})},
+      {"a magic held twice", fieldWith({{2, 14}, {3, 10}, {6, 14}})},
+      {"values outside 1 to 50",
+       fieldWith({{1, 10}, {2, 999}, {3, -5}, {4, 51}, {5, 14}, {32, -99}})},
+      {"only values outside 1 to 50", fieldWith({{8, 100}, {9, -1}})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    checkOdds(c.field);
+  }
+}
+
+TEST(OddsText, AgreesForRandomLists) {
+  std::mt19937 random(2718);
+  for (int list = 0; list < 500; ++list) checkOdds(randomField(random));
+}
+
+TEST(OddsText, SaysEveryTurnIsANormalAttackWhenNothingIsCastable) {
+  EXPECT_EQ(oddsText(MagicField{}), kNormalAttack);
+  EXPECT_EQ(oddsText(fieldWith({{4, 3}, {32, 999}})), kNormalAttack +
+                                                          "  セリュカが使用できない値\n"
+                                                          "    04    ケアルガ\n"
+                                                          "    32   Not Found!\n");
+}
+
+TEST(OddsText, ReadsInEveryEncoding) {
+  std::string everything = oddsText(fieldWith({{1, 10}, {3, 1}, {5, 14}, {6, 500}}));
+  everything += oddsText(MagicField{});
+  for (const ConsoleEncoding encoding : {ConsoleEncoding::kShiftJis, ConsoleEncoding::kEucJp}) {
+    EXPECT_EQ(convertText(everything, encoding).find('?'), std::string::npos);
+  }
+}

@@ -1,0 +1,24 @@
+// Scratch directories and whole files, for tests on every platform.
+#pragma once
+
+#include <optional>
+#include <string>
+
+// A fresh empty directory, removed with everything in it by the destructor.
+struct ScratchDirectory {
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+  std::string path;
+};
+
+// Reads a whole file; false when it cannot be read.
+bool readWholeFile(const std::string& path, std::string& contents);
+
+// Writes a whole file, creating or emptying it.
+bool writeWholeFile(const std::string& path, const std::string& contents);
+
+// The contents of the regular file at `path` (a link is not followed), or
+// nullopt when there is none or it cannot be read.
+std::optional<std::string> fileContents(const std::string& path);

@@ -1,0 +1,13 @@
+// Small text helpers the tests share.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+#include <string_view>
+
+// The parts one after another. Built by appending because g++ 12 at -O3
+// warns falsely (-Wrestrict) on "text" + a temporary std::string.
+std::string joined(std::initializer_list<std::string_view> parts);
+
+// Whether `part` occurs in `text`.
+bool contains(std::string_view text, std::string_view part);
