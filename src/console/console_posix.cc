@@ -14,6 +14,7 @@
 
 #include "console/locale_encoding.h"
 #include "console/platform.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -31,13 +32,12 @@ class PosixConsole final : public ConsoleDevice {
   void dropTypedAhead() override { tcflush(STDIN_FILENO, TCIFLUSH); }
 
   bool write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) return false;
-      bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
+    return writeAll(bytes, [](std::string_view rest) -> std::ptrdiff_t {
+      for (;;) {
+        const ssize_t count = ::write(STDOUT_FILENO, rest.data(), rest.size());
+        if (count >= 0 || errno != EINTR) return count;
+      }
+    });
   }
 
  private:

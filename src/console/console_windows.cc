@@ -12,6 +12,7 @@
 
 #include "console/console_windows_text.h"
 #include "console/platform.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -131,27 +132,21 @@ class WindowsConsole final : public ConsoleDevice {
     const std::wstring units =
         toUtf16(std::string_view(heldBytes_).substr(0, whole), kShiftJisCodePage);
     heldBytes_.erase(0, whole);
-    for (std::wstring_view rest = units; !rest.empty();) {
+    return writeAll(std::wstring_view(units), [this](std::wstring_view rest) -> std::ptrdiff_t {
       const auto size = static_cast<DWORD>(std::min(rest.size(), kConsoleWriteUnits));
       DWORD written = 0;
-      if (WriteConsoleW(output_, rest.data(), size, &written, nullptr) == 0 || written == 0) {
-        return false;
-      }
-      rest.remove_prefix(written);
-    }
-    return true;
+      if (WriteConsoleW(output_, rest.data(), size, &written, nullptr) == 0) return -1;
+      return static_cast<std::ptrdiff_t>(written);
+    });
   }
 
   bool writeFile(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
+    return writeAll(bytes, [this](std::string_view rest) -> std::ptrdiff_t {
+      const auto size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), MAXDWORD));
       DWORD written = 0;
-      if (WriteFile(output_, bytes.data(), size, &written, nullptr) == 0 || written == 0) {
-        return false;
-      }
-      bytes.remove_prefix(written);
-    }
-    return true;
+      if (WriteFile(output_, rest.data(), size, &written, nullptr) == 0) return -1;
+      return static_cast<std::ptrdiff_t>(written);
+    });
   }
 
   HANDLE input_;

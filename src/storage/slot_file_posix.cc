@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "console/write_all.h"
 #include "storage/slot_file.h"
 #include "storage/slot_file_platform.h"
 
@@ -81,13 +82,12 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* buffer, std::size_t size) 
 }
 
 bool writeAllToFile(PlatformFile& file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = write(file.fd, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
+  return writeAll(bytes, [&file](std::string_view rest) -> std::ptrdiff_t {
+    for (;;) {
+      const ssize_t count = write(file.fd, rest.data(), rest.size());
+      if (count >= 0 || errno != EINTR) return count;
+    }
+  });
 }
 
 bool syncFile(PlatformFile& file) { return fsync(file.fd) == 0; }

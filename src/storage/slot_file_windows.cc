@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "console/write_all.h"
 #include "storage/slot_file.h"
 #include "storage/slot_file_platform.h"
 
@@ -146,17 +147,14 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* buffer, std::size_t size) 
 }
 
 bool writeAllToFile(PlatformFile& file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const auto size = static_cast<DWORD>(std::min(bytes.size(), kMaxTransfer));
+  return writeAll(bytes, [&file](std::string_view rest) -> std::ptrdiff_t {
+    const auto size = static_cast<DWORD>(std::min(rest.size(), kMaxTransfer));
     DWORD count = 0;
-    if (!retried(
-            [&] { return WriteFile(file.handle, bytes.data(), size, &count, nullptr) != 0; }) ||
-        count == 0) {
-      return false;
+    if (!retried([&] { return WriteFile(file.handle, rest.data(), size, &count, nullptr) != 0; })) {
+      return -1;
     }
-    bytes.remove_prefix(count);
-  }
-  return true;
+    return static_cast<std::ptrdiff_t>(count);
+  });
 }
 
 // FlushFileBuffers where POSIX has fsync: NTFS journals its names, so the
