@@ -121,6 +121,41 @@ std::string_view readChunk(FileReader& reader, std::size_t limit = std::string_v
 // many pieces as it takes. Empty at the end of the file or after a failure.
 std::string_view readLinePiece(FileReader& reader);
 
+// One piece of a line, as walkLines hands it on.
+struct LinePiece {
+  int line = 0;          // the line's index, from 0
+  std::string_view raw;  // as read, with the line end when the line ends here
+  bool startsLine = false;
+
+  bool endsLine() const { return raw.back() == '\n'; }
+  std::string_view text() const { return endsLine() ? raw.substr(0, raw.size() - 1) : raw; }
+};
+
+// Where walkLines stopped: after `lines` whole lines, with some bytes of the
+// next one read when `openLine`; `failed` when reading failed.
+struct LineWalk {
+  int lines = 0;
+  bool openLine = false;
+  bool failed = false;
+};
+
+// Reads the file from where the reader stands and hands every piece of its
+// lines to `visit`, which returns false to stop the walk there. No line is
+// ever held whole.
+template <typename Visit>
+LineWalk walkLines(FileReader& reader, Visit visit) {
+  LineWalk walk;
+  for (LinePiece piece; !(piece.raw = readLinePiece(reader)).empty();) {
+    piece.line = walk.lines;
+    piece.startsLine = !walk.openLine;
+    walk.openLine = !piece.endsLine();
+    if (!walk.openLine) ++walk.lines;
+    if (!visit(piece)) return walk;
+  }
+  walk.failed = reader.failed;
+  return walk;
+}
+
 // Writes to a file through a buffer; the first failure sticks, and nothing
 // more is written after it.
 struct FileWriter {

@@ -63,19 +63,17 @@ bool writeLinesWithSlot(const FileHandle& copy, FileWriter& to, int slot, const 
   std::string slotLine;
   writeSlotLine(slotLine, field, slot);
   FileReader reader(copy);
-  int index = 0;
-  bool inLine = false;  // some bytes of line `index` have been read
-  for (std::string_view piece; !(piece = readLinePiece(reader)).empty();) {
-    if (index != slot) {
-      writeToFile(to, piece);
-    } else if (!inLine) {
+  const LineWalk walk = walkLines(reader, [&](const LinePiece& piece) {
+    if (piece.line != slot) {
+      writeToFile(to, piece.raw);
+    } else if (piece.startsLine) {
       writeToFile(to, slotLine);
     }
-    inLine = piece.back() != '\n';
-    if (!inLine) ++index;
-  }
-  if (reader.failed) return false;
-  if (inLine) {
+    return true;
+  });
+  if (walk.failed) return false;
+  int index = walk.lines;
+  if (walk.openLine) {
     if (index != slot) writeToFile(to, "\n");
     ++index;
   }
