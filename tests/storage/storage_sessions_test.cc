@@ -201,7 +201,7 @@ class LockHolder {
       runProgram({toolPath(kFlock), kind, path_, "sleep", seconds}, directory.path,
                  programEnvironment("C.UTF-8"), "");
     });
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    const auto deadline = Clock::now() + std::chrono::seconds(20);
     while (!isLocked() && Clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -235,7 +235,8 @@ TimedRun timedRun(const ScratchDirectory& directory, const std::string& input,
   return {std::move(run), Clock::now() - start};
 }
 
-constexpr auto kMargin = std::chrono::seconds(2);
+// Room for a sanitized build to start on a busy machine.
+constexpr auto kMargin = std::chrono::seconds(5);
 
 TEST(SlotFileLock, ALockHeldLongerThanTheWaitIsSaidAndNothingChanges) {
   REQUIRE_TOOL(kFlock);
@@ -275,11 +276,12 @@ TEST(SlotFileLock, ALockLetGoWithinTheWaitOnlyDelays) {
   ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
   EXPECT_EQ(text, slotFile(1));
 
-  // Loads share: another program's shared lock holds no load up.
-  const LockHolder reader(directory, "--shared", kHold * 2);
+  // Loads share: another program's shared lock, held longer than a load
+  // would wait, holds no load up.
+  const LockHolder reader(directory, "--shared", kLockWait + kMargin);
   const TimedRun load = timedRun(directory, "I\nI\n1\ny\n");
   EXPECT_TRUE(contains(load.run.output, "読み込みました\n")) << load.run.output;
-  EXPECT_LT(load.took, kHold);
+  EXPECT_LT(load.took, kLockWait);
 }
 
 // A save that takes the lock after the load has looked for a leftover copy,
