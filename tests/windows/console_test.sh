@@ -8,6 +8,10 @@
 set -euo pipefail
 wine=$1
 program=$2
+if ! command -v tmux >/dev/null; then
+  echo "skipped: no tmux (Debian package tmux) to give wine a console"
+  exit 0
+fi
 export LC_ALL=C.UTF-8 WINEDEBUG=-all  # tmux and wine's console speak UTF-8 to the terminal
 work=$(mktemp -d)
 server=seryuka-console-$$
