@@ -112,7 +112,7 @@ if [ "$everything" = yes ]; then
   want locales /usr/share/i18n/charmaps/EUC-JP.gz "the EUC-JP locale test skips"
   want strace /usr/bin/strace "the fault tests under strace and the standard descriptors test skip"
   want time /usr/bin/time "bench/turns.sh leaves out peak memory"
-  want util-linux /usr/bin/setpriv "the fault tests as another user and the lock tests skip"
+  want util-linux /usr/bin/setpriv "the fault tests as another user skip"
   want tmux /usr/bin/tmux "the Windows console test skips"
 fi
 needs "$clang" clang /usr/bin/clang++ "scripts/lint.sh, scripts/fuzz.sh and the sanitizer build cannot run"
