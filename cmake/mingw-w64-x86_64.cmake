@@ -19,8 +19,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 # The C++ runtime, libgcc and winpthread go into the .exe; what is left is
-# the system's own DLLs (KERNEL32, msvcrt).
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# the system's own DLLs (KERNEL32, msvcrt). The PE header's time stamp is
+# left 0, so that a build gives the same bytes whenever it runs.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 # Debian keeps wine64 in wine's own folder, off PATH.
 find_program(SERYUKA_WINE64 wine64 PATHS /usr/lib/wine /usr/lib64/wine)

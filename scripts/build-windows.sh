@@ -3,9 +3,10 @@
 # Windows-only sources with clang-tidy, runs the Windows tests under wine,
 # plays the transcripts against seryuka.exe through pipes (with the Linux
 # build's player, built in build/ or $SERYUKA_BUILD_DIR), tries it at a
-# console in tmux, and packs build-windows/seryuka-windows.zip for players:
-# seryuka.exe, the starter magicfield.dat and README.txt. Extra arguments go
-# to CMake. The wine prefix lives in build-windows/wine; its first start
+# console in tmux, and packs build-windows/seryuka-windows.zip as the
+# release zip is packed (scripts/pack-windows.sh), around this developer
+# build. Extra arguments go to CMake; scripts/release.sh makes the zip for
+# players. The wine prefix lives in build-windows/wine; its first start
 # takes seconds.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -47,11 +48,6 @@ SERYUKA_WINDOWS_PROGRAM="$build/seryuka.exe" SERYUKA_WINE64="$wine" \
 echo "== seryuka.exe at a console (tmux)"
 "$root/tests/windows/console_test.sh" "$wine" "$build/seryuka.exe"
 
-package=$build/package
-rm -rf "$package" "$build/seryuka-windows.zip"
-mkdir -p "$package"
-cp "$build/seryuka.exe" "$root/data/magicfield.dat" "$package/"
-# README.txt as Notepad reads it everywhere: UTF-8 with a byte order mark, CR LF.
-{ printf '\357\273\277'; sed 's/$/\r/' "$root/data/windows/README.txt"; } >"$package/README.txt"
-(cd "$package" && zip -q -X "$build/seryuka-windows.zip" seryuka.exe magicfield.dat README.txt)
+# Packed as the release zip is, around this build's (unstripped) program.
+"$root/scripts/pack-windows.sh" "$build/seryuka.exe" "$build/seryuka-windows.zip"
 echo "built $build/seryuka.exe and $build/seryuka-windows.zip"

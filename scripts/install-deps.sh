@@ -4,15 +4,19 @@
 #   scripts/install-deps.sh        everything: the tests, lint, fuzzing, the bench
 #   scripts/install-deps.sh play   only what building the program needs
 #   scripts/install-deps.sh windows everything, and the Windows cross-build
+#   scripts/install-deps.sh release what scripts/release.sh needs
+#   scripts/install-deps.sh release-check  that, and what checking its files needs
 set -eu
 
-windows=no
+windows=no release=no check=no
 case "${1:-all}" in
   all) everything=yes ;;
   play) everything=no ;;
   windows) everything=yes windows=yes ;;
+  release) everything=no release=yes ;;
+  release-check) everything=no release=yes check=yes ;;
   *)
-    echo "usage: $0 [play|windows]" >&2
+    echo "usage: $0 [play|windows|release|release-check]" >&2
     exit 2
     ;;
 esac
@@ -53,6 +57,19 @@ if [ "$windows" = yes ]; then
   need wine64 /usr/lib/wine/wine64  # Debian keeps it off PATH
   need googletest /usr/src/googletest/CMakeLists.txt  # sources, built with the cross compiler
   need zip /usr/bin/zip
+fi
+if [ "$release" = yes ]; then
+  need git /usr/bin/git
+  need g++-mingw-w64-x86-64-posix /usr/bin/x86_64-w64-mingw32-g++-posix
+  need zip /usr/bin/zip
+  need dpkg-dev /usr/bin/dpkg-shlibdeps
+fi
+if [ "$check" = yes ]; then
+  need wine64 /usr/lib/wine/wine64
+  need unzip /usr/bin/unzip
+  need lintian /usr/bin/lintian
+  need groff /usr/bin/groff
+  need man-db /usr/bin/man
 fi
 install_missing
 [ "$everything" = yes ] || exit 0

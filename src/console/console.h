@@ -6,9 +6,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "console/encoding.h"
 #include "console/input.h"
@@ -25,14 +25,6 @@ struct EndOfInput {};
 // program stops instead of talking on to nobody.
 struct OutputFailed {};
 
-// Looks texts up by view, so that a write never copies its text to ask.
-struct TextHash {
-  using is_transparent = void;
-  std::size_t operator()(std::string_view text) const {
-    return std::hash<std::string_view>{}(text);
-  }
-};
-
 struct Console {
   Console(ConsoleDevice& device, ConsoleEncoding encoding);
 
@@ -40,8 +32,9 @@ struct Console {
   ConsoleEncoding encoding;
   InputStream in;
   std::string pending;  // written, not yet flushed
-  // The program's texts in the console's encoding, each converted once.
-  std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> converted;
+  // The program's texts in the console's encoding, each converted once;
+  // looked up by view (std::less<>), so a write never copies its text to ask.
+  std::map<std::string, std::string, std::less<>> converted;
 };
 
 // Output leaves the program at two moments only: when a text ends with a

@@ -60,6 +60,15 @@ std::string helpCell(MagicId id, int numberWidth, MagicHelpForm form) {
   return cell.str() + padRight(name, kDisplayNameWidth);
 }
 
+// One row, 1 to 10, of the number/magic table, without its line end.
+std::string magicHelpRow(int row, MagicHelpForm form) {
+  std::string text = helpCell(row, kFirstCellNumberWidth, form);
+  for (int column = 1; column < kHelpColumns; ++column) {
+    text += helpCell(row + column * kHelpRows, kCellNumberWidth, form);
+  }
+  return text;
+}
+
 }  // namespace
 
 bool isMagic(MagicId value) { return value >= kFirstMagic && value <= kLastMagic; }
@@ -79,14 +88,6 @@ std::string_view magicName(MagicId value) {
   if (value == kClearPlace) return kClearName;
   if (!isMagic(value)) return {};
   return entry(value).name;
-}
-
-std::string magicHelpRow(int row, MagicHelpForm form) {
-  std::string text = helpCell(row, kFirstCellNumberWidth, form);
-  for (int column = 1; column < kHelpColumns; ++column) {
-    text += helpCell(row + column * kHelpRows, kCellNumberWidth, form);
-  }
-  return text;
 }
 
 std::string magicHelpText(MagicHelpForm form) {

@@ -36,8 +36,5 @@ std::string_view magicName(MagicId value);
 // different last character.
 enum class MagicHelpForm { kPlaceAssignment, kUseProbability };
 
-// One row, 1 to 10, of the number/magic table, without its line end.
-std::string magicHelpRow(int row, MagicHelpForm form);
-
 // The table's heading and its ten rows, each with a line end.
 std::string magicHelpText(MagicHelpForm form);

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "console/platform.h"
 
@@ -14,6 +16,19 @@ std::string shiftJis(const std::string& utf8) {
 }
 
 std::string printedName(MagicId value) { return shiftJis(displayName(value)); }
+
+constexpr std::size_t kTableRows = 10;
+
+// The table's rows as magicHelpText writes them, without their line ends:
+// what follows the empty line and the heading.
+std::vector<std::string> tableRows(MagicHelpForm form) {
+  std::vector<std::string> lines;
+  std::istringstream text(magicHelpText(form));
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  const std::size_t headingLines = 2;
+  if (lines.size() < headingLines) return {};
+  return {lines.begin() + headingLines, lines.end()};
+}
 
 }  // namespace
 
@@ -63,17 +78,23 @@ TEST(MagicHelp, RowsAreTheTable) {
       "   9:ホーリー    19:サンダラ    29:オーラ      39:ブライン    49:ライブラ    ",
       "  10:ファイア    20:サンダガ    30:ヘイスト    40:サイレス    50:アポカリプス",
   };
-  for (int row = 1; row <= 10; ++row) {
-    const std::string text = magicHelpRow(row, MagicHelpForm::kPlaceAssignment);
-    EXPECT_EQ(text, rows[row - 1]) << "row " << row;
-    EXPECT_EQ(shiftJis(text).size(), 77u) << "row " << row;
+  const std::vector<std::string> table = tableRows(MagicHelpForm::kPlaceAssignment);
+  ASSERT_EQ(table.size(), kTableRows);
+  for (std::size_t row = 0; row < kTableRows; ++row) {
+    EXPECT_EQ(table[row], rows[row]) << "row " << row + 1;
+    EXPECT_EQ(shiftJis(table[row]).size(), 77u) << "row " << row + 1;
   }
 }
 
 TEST(MagicHelp, TheTwoFormsDifferInOneByteOfRowSeven) {
-  for (int row = 1; row <= 10; ++row) {
-    const std::string assignment = shiftJis(magicHelpRow(row, MagicHelpForm::kPlaceAssignment));
-    const std::string probability = shiftJis(magicHelpRow(row, MagicHelpForm::kUseProbability));
+  const std::vector<std::string> assignments = tableRows(MagicHelpForm::kPlaceAssignment);
+  const std::vector<std::string> probabilities = tableRows(MagicHelpForm::kUseProbability);
+  ASSERT_EQ(assignments.size(), kTableRows);
+  ASSERT_EQ(probabilities.size(), kTableRows);
+  for (std::size_t index = 0; index < kTableRows; ++index) {
+    const std::size_t row = index + 1;
+    const std::string assignment = shiftJis(assignments[index]);
+    const std::string probability = shiftJis(probabilities[index]);
     if (row != 7) {
       EXPECT_EQ(assignment, probability) << "row " << row;
       continue;

@@ -85,7 +85,7 @@ TEST(CommandLine, AnyOtherArgumentIsOneLineOnStandardError) {
          {std::vector<std::string>{"--bogus"}, {"magicfield.dat"}, {"-h", "-x"}, {""}}) {
       const OptionRun option = runWith(arguments, withVariables({language.language}));
       const std::string& errors = option.run.errors;
-      EXPECT_EQ(option.run.exitStatus, 2) << errors;
+      EXPECT_EQ(option.run.exitStatus, 2) << errors;  // what a caller sees
       EXPECT_EQ(option.run.output, "");
       EXPECT_TRUE(option.directoryStaysEmpty);
       EXPECT_TRUE(errors.ends_with(language.before + arguments.back() + language.after)) << errors;

@@ -1,0 +1,117 @@
+#!/bin/sh
+# Builds every release file into dist/ from the committed tree, named with
+# the version of CMakeLists.txt's project():
+#   seryuka-VERSION-windows-x86_64.zip   seryuka.exe, magicfield.dat, README.txt, LICENSE.txt
+#   seryuka-VERSION-linux-x86_64.tar.gz  seryuka-VERSION/bin/seryuka, share/, README.md, LICENSE
+#   seryuka_VERSION-1_amd64.deb          /usr/bin/seryuka, /usr/share/seryuka, manual, copyright
+#   SHA256SUMS                           of the three
+# The same commit gives the same bytes, wherever the clone, whenever the
+# run, whatever the umask (scripts/pack.sh).
+#   scripts/release.sh [--allow-dirty]   (--allow-dirty: build uncommitted
+#                                         changes to tracked files too)
+set -eu
+umask 022
+root=$(cd "$(dirname "$0")/.." && pwd)
+allow_dirty=no
+case "${1:-}" in
+  "") ;;
+  --allow-dirty) allow_dirty=yes ;;
+  *)
+    echo "usage: $0 [--allow-dirty]" >&2
+    exit 2
+    ;;
+esac
+
+"$root/scripts/install-deps.sh" release
+cd "$root"
+if [ "$allow_dirty" = no ] && [ -n "$(git status --porcelain --untracked-files=no)" ]; then
+  echo "release.sh: the tree has uncommitted changes; commit them or pass --allow-dirty" >&2
+  exit 1
+fi
+version=$(sed -n 's/^project(seryuka VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+debian_version=$(dpkg-parsechangelog -l data/debian/changelog -S Version)
+if [ "$debian_version" != "$version-1" ]; then
+  echo "release.sh: data/debian/changelog is at $debian_version, not $version-1: add its entry" >&2
+  exit 1
+fi
+export LC_ALL=C TZ=UTC
+# shellcheck source=scripts/pack.sh
+. "$root/scripts/pack.sh"
+set_source_date_epoch "$root"
+jobs=$(nproc)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# The sources as committed (with --allow-dirty, as they are in the tracked
+# files), away from the clone's build folders and untracked files.
+commit=HEAD
+[ "$allow_dirty" = no ] || commit=$(git stash create) || true
+mkdir "$work/src"
+git archive "${commit:-HEAD}" | tar -x -C "$work/src"
+src=$work/src
+# No path of this run's folder in any binary.
+prefix_map="-ffile-prefix-map=$work=."
+
+echo "== Linux build (Release)"
+# Debian's hardening flags, for the tarball's program as for the package's.
+hardening=$(cd "$work" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS |
+  sed 's/-g //; s/-O2 //')
+cppflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
+ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
+cmake -S "$src" -B "$work/linux" -DCMAKE_BUILD_TYPE=Release -DSERYUKA_TESTS=OFF \
+  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS="$cppflags $hardening $prefix_map" \
+  -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
+  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake --build "$work/linux" -j "$jobs" >/dev/null
+
+echo "== Windows build (Release)"
+# Stripped by the linker: strip would write the clock's time into the PE header.
+cmake -S "$src" -B "$work/windows" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DSERYUKA_TESTS=OFF -DCMAKE_CXX_FLAGS="$prefix_map" \
+  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s >/dev/null
+cmake --build "$work/windows" -j "$jobs" >/dev/null
+
+dist=$root/dist
+rm -rf "$dist"
+mkdir "$dist"
+zip=seryuka-$version-windows-x86_64.zip
+tarball=seryuka-$version-linux-x86_64.tar.gz
+deb=seryuka_$version-1_amd64.deb
+
+echo "== $zip"
+"$src/scripts/pack-windows.sh" "$work/windows/seryuka.exe" "$dist/$zip"
+
+echo "== $tarball"
+top=$work/tarball/seryuka-$version
+cmake --install "$work/linux" --prefix "$top" >/dev/null
+cp "$src/README.md" "$src/LICENSE" "$top/"
+normalize_tree "$work/tarball"
+tar -C "$work/tarball" --sort=name --format=ustar --owner=0 --group=0 --numeric-owner \
+  -cf - "seryuka-$version" | gzip -9n >"$dist/$tarball"
+
+echo "== $deb"
+package=$work/deb/root
+DESTDIR=$package cmake --install "$work/linux" >/dev/null
+docs=$package/usr/share/doc/seryuka
+mkdir -p "$docs"
+gzip -9n "$package/usr/share/man/man1/seryuka.1" "$package/usr/share/man/ja/man1/seryuka.1"
+gzip -9n <"$src/data/debian/changelog" >"$docs/changelog.Debian.gz"
+# The licence's text once, in LICENSE; the package's copyright quotes it.
+{ cat "$src/data/debian/copyright"; sed 's/^$/./; s/^/ /' "$src/LICENSE" |
+  sed -n '/^ Permission/,$p'; } >"$docs/copyright"
+mkdir -p "$package/usr/share/lintian/overrides"
+cp "$src/data/debian/lintian-overrides" "$package/usr/share/lintian/overrides/seryuka"
+mkdir -p "$work/deb/debian" "$package/DEBIAN"
+cp "$src/data/debian/control" "$src/data/debian/changelog" "$work/deb/debian/"
+(
+  cd "$work/deb"
+  dpkg-shlibdeps -Tdebian/substvars "root/usr/bin/seryuka"
+  dpkg-gencontrol -pseryuka -Proot -Tdebian/substvars
+  cd root && find usr -type f | sort | xargs md5sum >DEBIAN/md5sums
+)
+normalize_tree "$package"
+dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$package" "$dist/$deb" >/dev/null
+
+(cd "$dist" && sha256sum "$zip" "$tarball" "$deb" >SHA256SUMS)
+echo "release files in $dist:"
+(cd "$dist" && ls -l)

@@ -1,0 +1,120 @@
+#!/usr/bin/env bash
+# Checks the files of scripts/release.sh as a player meets them, each in a
+# fresh folder: the zip unpacked and seryuka.exe run under wine from its own
+# folder (as a double click starts it), loading a slot of the starter file;
+# the tarball's bin/seryuka and the .deb's /usr/bin/seryuka doing the same;
+# the manual pages rendered without a warning; lintian on the .deb;
+# SHA256SUMS; and the sizes against their bounds.
+#   tests/release/check.sh [DIST]   (dist/ by default)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+dist=$(cd "${1:-$root/dist}" && pwd)
+"$root/scripts/install-deps.sh" release-check
+version=$(sed -n 's/^project(seryuka VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
+zip=seryuka-$version-windows-x86_64.zip
+tarball=seryuka-$version-linux-x86_64.tar.gz
+deb=seryuka_$version-1_amd64.deb
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+kib=1024
+max_zip_kib=512
+
+fail() {
+  echo "FAILED: $1" >&2
+  exit 1
+}
+
+# expect_files DIR NAME...: DIR holds exactly these files, in any folders.
+expect_files() {
+  local dir=$1
+  shift
+  diff <(printf '%s\n' "$@" | LC_ALL=C sort) <(cd "$dir" && find . -type f | sed 's|^\./||' |
+    LC_ALL=C sort) || fail "the files of $dir differ from the ones expected (above)"
+}
+
+# The answers that load slot 1 and leave; a player's session in miniature.
+load_answers=$'I\nI\n1\nY\n.\nE\nY\n'
+loaded=読み込みました
+
+# expect_loads OUTPUT WHAT: OUTPUT (UTF-8) says slot 1 was loaded.
+expect_loads() {
+  grep -q "$loaded" <<<"$1" || { printf '%s\n' "$1" >&2; fail "$2 did not load slot 1"; }
+}
+
+# expect_clean_manual FILE: groff renders the page without a warning.
+expect_clean_manual() {
+  local warnings
+  warnings=$(zcat -f "$1" | groff -k -man -ww -Tutf8 -z 2>&1) || fail "groff failed on $1"
+  [ -z "$warnings" ] || fail "groff warns on $1: $warnings"
+}
+
+echo "== SHA256SUMS"
+(cd "$dist" && sha256sum -c SHA256SUMS)
+expect_files "$dist" "$zip" "$tarball" "$deb" SHA256SUMS
+
+echo "== $zip, unpacked, seryuka.exe run under wine from its folder"
+mkdir "$work/zip"
+unzip -q "$dist/$zip" -d "$work/zip"
+expect_files "$work/zip" seryuka.exe magicfield.dat README.txt LICENSE.txt
+cmp "$root/data/magicfield.dat" "$work/zip/magicfield.dat"
+grep -q "MIT License" "$work/zip/LICENSE.txt" || fail "LICENSE.txt holds no licence"
+exe=$work/zip/seryuka.exe
+# Whole outputs, not pipes that grep -q may cut short.
+headers=$(x86_64-w64-mingw32-objdump -p "$exe")
+grep -q '^Time/Date.*1970' <<<"$headers" || fail "seryuka.exe carries a build time in its PE header"
+texts=$(strings -a -el "$exe")
+for value in "$version" seryuka.exe "Copyright (c) 2026 the seryuka developers"; do
+  grep -qF "$value" <<<"$texts" || fail "the version resource lacks \"$value\""
+done
+wine=/usr/lib/wine/wine64  # where Debian keeps it, off PATH
+prefix=${SERYUKA_WINEPREFIX:-$root/build-windows/wine}
+"$root/cmake/wine-run.sh" "$wine" "$prefix"  # a wine session, away from the pipes below
+trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
+output=$(cd "$work/zip" && "$root/cmake/wine-run.sh" "$wine" "$prefix" seryuka.exe \
+  <<<"$load_answers" | iconv -f CP932 -t UTF-8)
+expect_loads "$output" seryuka.exe
+
+echo "== $tarball, unpacked, bin/seryuka run"
+mkdir "$work/tarball" "$work/tarball-play"
+tar -xzf "$dist/$tarball" -C "$work/tarball"
+top=$work/tarball/seryuka-$version
+expect_files "$work/tarball" "seryuka-$version/bin/seryuka" "seryuka-$version/README.md" \
+  "seryuka-$version/LICENSE" "seryuka-$version/share/seryuka/magicfield.dat" \
+  "seryuka-$version/share/man/man1/seryuka.1" "seryuka-$version/share/man/ja/man1/seryuka.1"
+[ "$("$top/bin/seryuka" --version)" = "seryuka $version" ] || fail "bin/seryuka --version"
+cp "$top/share/seryuka/magicfield.dat" "$work/tarball-play/"
+expect_loads "$(cd "$work/tarball-play" && LC_ALL=C.UTF-8 "$top/bin/seryuka" <<<"$load_answers")" \
+  "the tarball's bin/seryuka"
+expect_clean_manual "$top/share/man/man1/seryuka.1"
+expect_clean_manual "$top/share/man/ja/man1/seryuka.1"
+iconv -f UTF-8 -t UTF-8 "$top/share/man/ja/man1/seryuka.1" >/dev/null ||
+  fail "the Japanese manual is not UTF-8"
+
+echo "== $deb, unpacked with dpkg-deb -x, /usr/bin/seryuka run; lintian"
+mkdir "$work/deb" "$work/deb-play"
+dpkg-deb -x "$dist/$deb" "$work/deb"
+[ "$("$work/deb/usr/bin/seryuka" --version)" = "seryuka $version" ] || fail "usr/bin/seryuka --version"
+cp "$work/deb/usr/share/seryuka/magicfield.dat" "$work/deb-play/"
+expect_loads "$(cd "$work/deb-play" && LC_ALL=C.UTF-8 "$work/deb/usr/bin/seryuka" <<<"$load_answers")" \
+  "the package's /usr/bin/seryuka"
+expect_clean_manual "$work/deb/usr/share/man/man1/seryuka.1.gz"
+expect_clean_manual "$work/deb/usr/share/man/ja/man1/seryuka.1.gz"
+dpkg-deb -f "$dist/$deb" Depends | grep -q libstdc++ || fail "the package depends on no C++ library"
+findings=$(lintian --fail-on error,warning "$dist/$deb" 2>&1) ||
+  { printf '%s\n' "$findings" >&2; fail "lintian: errors or warnings on $deb"; }
+
+echo "== sizes"
+printf '#include <iostream>\nint main() { std::cout << "hello\\n"; }\n' >"$work/hello.cc"
+# Built as seryuka.exe is: Release flags, static, stripped by the linker.
+x86_64-w64-mingw32-g++-posix -std=c++20 -O3 -DNDEBUG -static -Wl,--no-insert-timestamp -s \
+  -o "$work/hello.exe" "$work/hello.cc"
+exe_size=$(stat -c %s "$exe")
+hello_size=$(stat -c %s "$work/hello.exe")
+zip_size=$(stat -c %s "$dist/$zip")
+echo "seryuka.exe $exe_size bytes, a static hello $hello_size bytes" \
+  "($(awk "BEGIN { printf \"%.3f\", $exe_size / $hello_size }") times)"
+echo "$zip $zip_size bytes ($((zip_size / kib)) KiB), $tarball $(stat -c %s "$dist/$tarball")" \
+  "bytes, $deb $(stat -c %s "$dist/$deb") bytes"
+[ $((exe_size * 10)) -le $((hello_size * 11)) ] || fail "seryuka.exe is over 1.1 times the hello"
+[ "$zip_size" -le $((max_zip_kib * kib)) ] || fail "$zip is over $max_zip_kib KiB"
+echo "release files: all checks passed"
