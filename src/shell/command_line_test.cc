@@ -64,7 +64,6 @@ TEST(CommandLine, AMistakeIsOneLineOnStandardErrorInTheUsersLanguage) {
       {{"--odds", "-V"}, ""},   {{"--odds", "2", "--odds"}, ""},
       {{"-h", "--odds"}, ""},
   };
-<<<<<<< HEAD
   for (const Language language : kLanguages) {
     for (const auto& c : cases) {
       const std::string what = std::string(c.arguments.back()) + " in " + nameOf(language);
@@ -72,7 +71,7 @@ TEST(CommandLine, AMistakeIsOneLineOnStandardErrorInTheUsersLanguage) {
           replyToCommandLine(c.arguments, ConsoleEncoding::kShiftJis, language);
       const std::string& errors = reply.errors;
       EXPECT_EQ(reply.output, "") << what;
-      EXPECT_EQ(reply.status, 2) << what;
+      EXPECT_EQ(reply.status, 2) << what;  // what a caller sees
       if (!c.named.empty()) {
         EXPECT_NE(errors.find(": " + std::string(c.named)), std::string::npos) << errors;
       }
@@ -82,17 +81,6 @@ TEST(CommandLine, AMistakeIsOneLineOnStandardErrorInTheUsersLanguage) {
       if (!c.named.empty()) withoutArgument.erase(errors.find(c.named), c.named.size());
       EXPECT_EQ(isAscii(withoutArgument), language == Language::kEnglish) << errors;
     }
-=======
-  for (const auto& c : cases) {
-    const CommandLineReply reply = replyToCommandLine(c.arguments, ConsoleEncoding::kUtf8);
-    EXPECT_EQ(reply.output, "") << c.named;
-    EXPECT_EQ(reply.status, 2) << c.named;  // what a caller sees
-    EXPECT_NE(reply.errors.find(std::string(": ") + std::string(c.named)), std::string::npos)
-        << reply.errors;
-    EXPECT_NE(reply.errors.find("seryuka --help"), std::string::npos) << reply.errors;
-    EXPECT_EQ(std::count(reply.errors.begin(), reply.errors.end(), '\n'), 1) << reply.errors;
-    EXPECT_EQ(reply.errors.back(), '\n');
->>>>>>> main
   }
 }
 
