@@ -45,10 +45,10 @@ LineSearch scanLine(const FileHandle& file, int index, SlotLineScan& scan) {
   return inLine && current == index ? LineSearch::kFound : LineSearch::kMissing;
 }
 
-// Reads the slot's numbers under a shared lock, so that no save is half way
-// through the file; the lock goes before the player is asked anything.
-SlotRead readSlot(const FileHandle& file, int slot, SlotNumbers* numbers) {
-  if (lockFile(file, LockKind::kShared) == LockResult::kBusy) return SlotRead::kBusy;
+// Reads the slot's numbers under the shared lock the caller took, so that
+// no save is half way through the file, and lets go of the lock before the
+// player is asked anything.
+SlotRead readSlotLocked(const FileHandle& file, int slot, SlotNumbers* numbers) {
   SlotLineScan scan;
   const LineSearch search = scanLine(file, slot, scan);
   unlockFile(file);
@@ -67,13 +67,15 @@ SlotRead readSlot(const FileHandle& file, int slot, SlotNumbers* numbers) {
 }
 
 // The copy beside the file, looked at under a shared lock so that a save
-// under way is not taken for an interrupted one; nullopt when the file stays
-// locked.
-std::optional<Leftover> lookForLeftover(const FileHandle& file) {
-  if (lockFile(file, LockKind::kShared) == LockResult::kBusy) return std::nullopt;
-  const Leftover leftover = findLeftover(file);
+// under way is not taken for an interrupted one; what stopped the lock, if
+// it did.
+std::optional<SlotMessage> lookForLeftover(const FileHandle& file, Leftover* leftover) {
+  if (const std::optional<SlotMessage> problem = lockFailure(lockFile(file, LockKind::kShared))) {
+    return problem;
+  }
+  *leftover = findLeftover(file);
   unlockFile(file);
-  return leftover;
+  return std::nullopt;
 }
 
 MagicField toMagicField(const SlotNumbers& numbers) {
@@ -101,17 +103,21 @@ void inputSlot(Console& console, MagicField& field) {
     writeSlotMessage(console, SlotMessage::kFileUnopenable);
     return;
   }
-  const std::optional<Leftover> leftover = lookForLeftover(file);
-  if (!leftover) {
-    writeSlotMessage(console, SlotMessage::kFileBusy);
+  Leftover leftover = Leftover::kNone;
+  if (const std::optional<SlotMessage> problem = lookForLeftover(file, &leftover)) {
+    writeSlotMessage(console, *problem);
     return;
   }
   // It may hold the only whole copy of a slot that the file lacks.
-  if (*leftover == Leftover::kDiffers) writeSlotMessage(console, SlotMessage::kInterruptedSave);
+  if (leftover == Leftover::kDiffers) writeSlotMessage(console, SlotMessage::kInterruptedSave);
   const std::optional<int> slot = askSlot(console, kLoadTexts);
   if (!slot) return;
+  if (const std::optional<SlotMessage> problem = lockFailure(lockFile(file, LockKind::kShared))) {
+    writeSlotMessage(console, *problem);
+    return;
+  }
   SlotNumbers numbers{};
-  switch (readSlot(file, *slot, &numbers)) {
+  switch (readSlotLocked(file, *slot, &numbers)) {
     case SlotRead::kNumbers:
       offerSlot(console, numbers, field, *slot);
       return;
@@ -123,9 +129,6 @@ void inputSlot(Console& console, MagicField& field) {
     case SlotRead::kReadFailed:
       writeSlotMessage(console, SlotMessage::kFileUnreadable);
       return;
-    case SlotRead::kBusy:
-      writeSlotMessage(console, SlotMessage::kFileBusy);
-      return;
   }
 }
 
@@ -134,9 +137,11 @@ SavedSlots readSavedSlots(const std::vector<int>& slots) {
   if (!file.isOpen()) return {SlotMessage::kFileUnopenable, {}};
   SavedSlots saved;
   for (const int slot : slots) {
+    if (const std::optional<SlotMessage> problem = lockFailure(lockFile(file, LockKind::kShared))) {
+      return {problem, {}};
+    }
     SlotNumbers numbers{};
-    const SlotRead read = readSlot(file, slot, &numbers);
-    if (read == SlotRead::kBusy) return {SlotMessage::kFileBusy, {}};
+    const SlotRead read = readSlotLocked(file, slot, &numbers);
     if (read == SlotRead::kReadFailed) return {SlotMessage::kFileUnreadable, {}};
     saved.slots.push_back({slot, read, toMagicField(numbers)});
   }

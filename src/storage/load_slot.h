@@ -14,7 +14,7 @@
 // player is asked.
 void inputSlot(Console& console, MagicField& field);
 
-enum class SlotRead { kNumbers, kBadLine, kMissing, kReadFailed, kBusy };
+enum class SlotRead { kNumbers, kBadLine, kMissing, kReadFailed };
 
 struct SavedSlot {
   int slot = 0;
@@ -29,6 +29,6 @@ struct SavedSlots {
 
 // Reads the slots (1 to 8) of magicfield.dat in the working directory as
 // the load reads one, each under the load's shared lock, and writes
-// nothing anywhere. A file that cannot be opened, stays locked or fails a
-// read is a problem, and no slot is given.
+// nothing anywhere. A file that cannot be opened, stays locked, cannot be
+// locked or fails a read is a problem, and no slot is given.
 SavedSlots readSavedSlots(const std::vector<int>& slots);

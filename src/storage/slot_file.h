@@ -30,6 +30,8 @@ struct FileHandle {
   bool isOpen() const { return fd >= 0; }
 };
 
+enum class LockKind { kShared, kExclusive };
+
 // Whether a symbolic link at the name is followed. The copy is never
 // reached through one, so that a link planted there cannot turn a save into
 // a write to some other file.
@@ -39,6 +41,12 @@ enum class Links { kFollow, kRefuse };
 // a link that is refused, or known to be no regular file (a directory or a
 // pipe).
 FileHandle openForReading(const char* name, Links links);
+
+// Opens the slot file for a save and tells which lock the save may take
+// through it: exclusive where the file may be written, shared where it may
+// only be read (such a save then stops at its rewrite, locks or no locks).
+// Closed when the file cannot be opened for reading.
+FileHandle openForSaving(const char* name, LockKind* lock);
 
 // Opens a regular file for writing and empties it; `create` makes it when
 // it is missing. Closed when that fails or the name is known to be no
@@ -62,15 +70,14 @@ bool rewindFile(const FileHandle& file);
 // magicfield.dat before it gives up.
 constexpr std::chrono::milliseconds kLockWait{3000};
 
-enum class LockKind { kShared, kExclusive };
-
 // kUnsupported: the file system has no locks (some network and FUSE ones);
-// the caller then goes on without one.
-enum class LockResult { kLocked, kBusy, kUnsupported };
+// the caller then goes on without one. kFailed: locking failed otherwise;
+// the caller stops before it touches anything.
+enum class LockResult { kLocked, kBusy, kUnsupported, kFailed };
 
-// Locks the open file, waiting for other programs' locks for at most
-// kLockWait. The lock is advisory, held until unlockFile or the close of the
-// descriptor, and dropped by the kernel when the process dies.
+// Locks one byte of the open file far past any data, waiting for other
+// programs' locks for at most kLockWait. Held until unlockFile or the close
+// of the file, and dropped by the system when the process dies.
 LockResult lockFile(const FileHandle& file, LockKind kind);
 
 // Lets go of the lock, keeping the file open.

@@ -4,9 +4,18 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 #include "storage/slot_file.h"
+
+// The byte that the lock covers. Windows locks are mandatory for the bytes
+// they cover, even against this program's other handles of the file, and so
+// are some network file systems' on POSIX: the lock goes on one byte so far
+// past the end that no file ever has data there, and only the lock itself
+// ever touches it. One offset on every platform, so that programs on both
+// sides of a shared folder exclude each other.
+constexpr std::uint64_t kLockOffset = std::uint64_t{0x7FFFFFFF} << 32;
 
 // Reads at most `size` bytes: how many, 0 at the end of the file, -1 when
 // reading failed.

@@ -1,6 +1,5 @@
 // The slot store's file operations on POSIX systems.
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,17 +17,43 @@ constexpr mode_t kNewFileMode = 0666;
 int linkFlag(Links links) { return links == Links::kRefuse ? O_NOFOLLOW : 0; }
 
 // O_NONBLOCK so that a pipe planted under either name cannot hang the
-// program at the open; it means nothing for the regular files we accept.
+// program at the open. It is cleared once the file is known to be regular:
+// some FUSE file systems answer a non-blocking read with EAGAIN. When that
+// fails the file is kept all the same, and its reads report what is wrong.
 // Only a name known to be something else is refused: when fstat itself
 // fails the file is kept, since it may already have been created or
 // emptied, and the reads and writes that follow report whatever is wrong.
 FileHandle openRegular(const char* name, int flags) {
   FileHandle file(open(name, flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
   struct stat status {};
-  if (file.isOpen() && fstat(file.fd, &status) == 0 && !S_ISREG(status.st_mode)) {
-    return FileHandle();
-  }
+  if (!file.isOpen() || fstat(file.fd, &status) != 0) return file;
+  if (!S_ISREG(status.st_mode)) return FileHandle();
+  fcntl(file.fd, F_SETFL, 0);  // none of the flags F_SETFL sets is wanted
   return file;
+}
+
+// Errors of an open for writing that say the file may be read but not
+// written: a read-only file, a read-only mount, an immutable file.
+bool mayNotBeWritten(int error) {
+  return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
+}
+
+// The lock's byte as an open file description lock: owned by the open file,
+// not the process, so that two opens in one program exclude each other as
+// two programs do.
+int setLock(int fd, short type) {
+  struct flock lock {};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(kLockOffset);
+  lock.l_len = 1;
+  return fcntl(fd, F_OFD_SETLK, &lock);
+}
+
+// No such locks on this file system; EINVAL from a kernel older than open
+// file description locks.
+bool noLocksHere(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
 }
 
 }  // namespace
@@ -53,14 +78,13 @@ bool writeAllToFile(int fd, std::string_view bytes) {
 bool syncFile(int fd) { return fsync(fd) == 0; }
 
 LockResult tryLockFile(const FileHandle& file, LockKind kind) {
-  const int operation = (kind == LockKind::kShared ? LOCK_SH : LOCK_EX) | LOCK_NB;
+  const short type = kind == LockKind::kShared ? F_RDLCK : F_WRLCK;
   for (;;) {
-    if (flock(file.fd, operation) == 0) return LockResult::kLocked;
+    if (setLock(file.fd, type) == 0) return LockResult::kLocked;
     if (errno == EINTR) continue;
-    if (errno == EWOULDBLOCK) return LockResult::kBusy;
-    // ENOLCK, EOPNOTSUPP: no locks here. Nothing else can happen on an open
-    // descriptor, and a lock that cannot be had must not stop every save.
-    return LockResult::kUnsupported;
+    // EACCES is what POSIX allows in place of EAGAIN.
+    if (errno == EAGAIN || errno == EACCES) return LockResult::kBusy;
+    return noLocksHere(errno) ? LockResult::kUnsupported : LockResult::kFailed;
   }
 }
 
@@ -79,6 +103,14 @@ FileHandle::~FileHandle() {
 
 FileHandle openForReading(const char* name, Links links) {
   return openRegular(name, O_RDONLY | linkFlag(links));
+}
+
+FileHandle openForSaving(const char* name, LockKind* lock) {
+  *lock = LockKind::kExclusive;  // which needs a file open for writing
+  FileHandle file = openRegular(name, O_RDWR);
+  if (file.isOpen() || !mayNotBeWritten(errno)) return file;
+  *lock = LockKind::kShared;
+  return openRegular(name, O_RDONLY);
 }
 
 FileHandle openForWriting(const char* name, Links links, bool create) {
@@ -107,7 +139,7 @@ off_t fileSize(const FileHandle& file) {
 
 bool rewindFile(const FileHandle& file) { return lseek(file.fd, 0, SEEK_SET) == 0; }
 
-void unlockFile(const FileHandle& file) { flock(file.fd, LOCK_UN); }
+void unlockFile(const FileHandle& file) { setLock(file.fd, F_UNLCK); }
 
 bool syncWorkingDirectory() {
   FileHandle directory(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -20,11 +20,26 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // The most one ReadFile or WriteFile is asked to move: its count is a DWORD.
 constexpr std::size_t kMaxTransfer = std::size_t{1} << 30;
 
-// Windows locks are mandatory for the bytes they cover, even against this
-// program's other handles of the file, so the rewrite would be refused its
-// own writes. The lock goes on one byte so far past the end that no file
-// ever has data there: only the lock itself ever touches it.
-constexpr DWORD kLockOffsetHigh = 0x7FFFFFFF;
+// Virus scanners, indexers, backup and sync clients open a file for a
+// moment whenever it changes, often sharing reads only. What meets them is
+// tried again, with waits that grow, for about two seconds in all: long
+// enough to outlast a scan, short enough that a player hardly waits.
+constexpr DWORD kFirstRetryWait = 5;     // milliseconds
+constexpr DWORD kLongestRetryWait = 80;  // shorter than the gaps between a scanner's looks
+constexpr DWORD kRetryBudget = 2000;
+
+// The delete that frees the name at once, even while another program still
+// has the file open (NTFS since Windows 10 1607). MinGW's headers declare it
+// only for builds that need that Windows, so it is spelt out here.
+constexpr auto kFileDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+constexpr DWORD kDispositionDelete = 0x1;
+constexpr DWORD kDispositionPosixSemantics = 0x2;
+struct DispositionInfoEx {
+  DWORD flags;
+};
+
+constexpr auto kLockOffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
+constexpr auto kLockOffsetLow = static_cast<DWORD>(kLockOffset);
 
 HANDLE handleOf(int fd) { return LongToHandle(fd); }
 
@@ -37,6 +52,37 @@ std::wstring wideName(const char* name) {
   MultiByteToWideChar(CP_UTF8, 0, name, -1, wide.data(), size);
   wide.pop_back();  // the terminator the count included
   return wide;
+}
+
+// Whether the error is what another program's brief hold gives: a sharing
+// violation, its byte-range lock, or access denied, which is also what a
+// file whose delete is still pending gives. Access denied for good (a
+// read-only file to be written or removed, a directory) is not tried again.
+bool heldByAnother(DWORD error, const std::wstring& name, bool toChange) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  const DWORD attributes =
+      name.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return true;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+  return !(toChange && (attributes & FILE_ATTRIBUTE_READONLY) != 0);
+}
+
+// Makes the attempt until it works, fails for another reason than a hold,
+// or the retries are spent; GetLastError then tells the last failure.
+template <typename Attempt>
+bool retried(Attempt attempt, const std::wstring& name = {}, bool toChange = true) {
+  DWORD waited = 0;
+  for (DWORD wait = kFirstRetryWait;; wait = std::min(2 * wait, kLongestRetryWait)) {
+    if (attempt()) return true;
+    const DWORD error = GetLastError();
+    if (waited >= kRetryBudget || !heldByAnother(error, name, toChange)) {
+      SetLastError(error);
+      return false;
+    }
+    Sleep(wait);
+    waited += wait;
+  }
 }
 
 // Whether what the handle shows is known to be something a slot file may
@@ -62,9 +108,16 @@ bool knownToBeRefused(HANDLE handle, Links links, bool forWriting) {
 FileHandle openRegular(const char* name, DWORD access, DWORD disposition, Links links) {
   const DWORD flags =
       FILE_ATTRIBUTE_NORMAL | (links == Links::kRefuse ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-  FileHandle file(valueOf(CreateFileW(wideName(name).c_str(), access, kShareAll, nullptr,
-                                      disposition, flags, nullptr)));
+  const std::wstring wide = wideName(name);
   const bool forWriting = (access & GENERIC_WRITE) != 0;
+  HANDLE handle = INVALID_HANDLE_VALUE;
+  retried(
+      [&] {
+        handle = CreateFileW(wide.c_str(), access, kShareAll, nullptr, disposition, flags, nullptr);
+        return handle != INVALID_HANDLE_VALUE;
+      },
+      wide, forWriting);
+  FileHandle file(valueOf(handle));
   if (file.isOpen() && knownToBeRefused(handleOf(file.fd), links, forWriting)) {
     return FileHandle();
   }
@@ -76,7 +129,9 @@ FileHandle openRegular(const char* name, DWORD access, DWORD disposition, Links 
 std::ptrdiff_t readFromFile(int fd, char* buffer, std::size_t size) {
   DWORD count = 0;
   const auto asked = static_cast<DWORD>(std::min(size, kMaxTransfer));
-  if (ReadFile(handleOf(fd), buffer, asked, &count, nullptr) == 0) return -1;
+  if (!retried([&] { return ReadFile(handleOf(fd), buffer, asked, &count, nullptr) != 0; })) {
+    return -1;
+  }
   return static_cast<std::ptrdiff_t>(count);
 }
 
@@ -84,7 +139,9 @@ bool writeAllToFile(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const auto size = static_cast<DWORD>(std::min(bytes.size(), kMaxTransfer));
     DWORD count = 0;
-    if (WriteFile(handleOf(fd), bytes.data(), size, &count, nullptr) == 0 || count == 0) {
+    if (!retried(
+            [&] { return WriteFile(handleOf(fd), bytes.data(), size, &count, nullptr) != 0; }) ||
+        count == 0) {
       return false;
     }
     bytes.remove_prefix(count);
@@ -94,10 +151,13 @@ bool writeAllToFile(int fd, std::string_view bytes) {
 
 // FlushFileBuffers where POSIX has fsync: NTFS journals its names, so the
 // file's data is all there is to flush.
-bool syncFile(int fd) { return FlushFileBuffers(handleOf(fd)) != 0; }
+bool syncFile(int fd) {
+  return retried([&] { return FlushFileBuffers(handleOf(fd)) != 0; });
+}
 
 LockResult tryLockFile(const FileHandle& file, LockKind kind) {
   OVERLAPPED at{};
+  at.Offset = kLockOffsetLow;
   at.OffsetHigh = kLockOffsetHigh;
   const DWORD flags =
       LOCKFILE_FAIL_IMMEDIATELY | (kind == LockKind::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
@@ -110,6 +170,7 @@ LockResult tryLockFile(const FileHandle& file, LockKind kind) {
 
 void unlockFile(const FileHandle& file) {
   OVERLAPPED at{};
+  at.Offset = kLockOffsetLow;
   at.OffsetHigh = kLockOffsetHigh;
   UnlockFileEx(handleOf(file.fd), 0, 1, 0, &at);
 }
@@ -131,12 +192,20 @@ FileHandle openForReading(const char* name, Links links) {
   return openRegular(name, GENERIC_READ, OPEN_EXISTING, links);
 }
 
+// A handle open for reading may hold either lock.
+FileHandle openForSaving(const char* name, LockKind* lock) {
+  *lock = LockKind::kExclusive;
+  return openForReading(name, Links::kFollow);
+}
+
 // Emptied only once the checks have passed, so that a name that is refused
 // is never touched. FILE_READ_ATTRIBUTES lets the checks ask the handle.
 FileHandle openForWriting(const char* name, Links links, bool create) {
   FileHandle file = openRegular(name, GENERIC_WRITE | FILE_READ_ATTRIBUTES,
                                 create ? OPEN_ALWAYS : OPEN_EXISTING, links);
-  if (file.isOpen() && SetEndOfFile(handleOf(file.fd)) == 0) return FileHandle();
+  if (file.isOpen() && !retried([&] { return SetEndOfFile(handleOf(file.fd)) != 0; })) {
+    return FileHandle();
+  }
   return file;
 }
 
@@ -171,8 +240,36 @@ bool rewindFile(const FileHandle& file) {
 // loss without a directory flush, which Win32 does not offer anyway.
 bool syncWorkingDirectory() { return true; }
 
+namespace {
+
+// Marks the open file for deletion: at once, where the file system can,
+// else when the last handle of it closes.
+bool markForDeletion(HANDLE handle) {
+  DispositionInfoEx atOnce{kDispositionDelete | kDispositionPosixSemantics};
+  if (SetFileInformationByHandle(handle, kFileDispositionInfoEx, &atOnce, sizeof atOnce) != 0) {
+    return true;
+  }
+  FILE_DISPOSITION_INFO onClose{TRUE};
+  return SetFileInformationByHandle(handle, FileDispositionInfo, &onClose, sizeof onClose) != 0;
+}
+
+// Deletes the name itself, a link and not what it leads to.
+bool deleteName(const std::wstring& name) {
+  const HANDLE handle = CreateFileW(name.c_str(), DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool marked = markForDeletion(handle);
+  const DWORD error = GetLastError();
+  CloseHandle(handle);
+  SetLastError(error);
+  return marked;
+}
+
+}  // namespace
+
 Removal removeFile(const char* name) {
-  if (DeleteFileW(wideName(name).c_str()) != 0) return Removal::kRemoved;
+  const std::wstring wide = wideName(name);
+  if (retried([&] { return deleteName(wide); }, wide)) return Removal::kRemoved;
   const DWORD error = GetLastError();
   return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? Removal::kMissing
                                                                         : Removal::kFailed;

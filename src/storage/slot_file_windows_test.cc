@@ -1,8 +1,12 @@
 // What a save meets only on Windows: read-only files, other instances
-// holding the files open, device names.
+// holding the files open, other programs holding them a moment, device
+// names.
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <vector>
 
 #include "storage/slot_file.h"
@@ -52,6 +56,84 @@ TEST_F(StoreSlotTest, AnotherInstanceReadingTheFileDoesNotStopASave) {
   FileHandle writer = openForWriting(kSlotFileName, Links::kFollow, false);
   ASSERT_TRUE(writer.isOpen());
   EXPECT_TRUE(openForReading(kSlotFileName, Links::kFollow).isOpen());
+}
+
+// Another program that opens the name whenever it is there, sharing reads
+// only, and holds it 300 ms at a time, as virus scanners, indexers and sync
+// clients do; it looks again 100 ms after it lets go.
+class NameHolder {
+ public:
+  explicit NameHolder(const char* name)
+      : thread_([this, name] {
+          while (!stop_) {
+            const HANDLE handle = CreateFileA(name, GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (handle == INVALID_HANDLE_VALUE) {
+              Sleep(1);
+              continue;
+            }
+            ++holds_;
+            Sleep(kHold);
+            CloseHandle(handle);
+            Sleep(kGap);
+          }
+        }) {}
+  ~NameHolder() { stop(); }
+  NameHolder(const NameHolder&) = delete;
+  NameHolder& operator=(const NameHolder&) = delete;
+
+  // Lets go for good; how many times it held the name.
+  int stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+    return holds_;
+  }
+
+ private:
+  static constexpr DWORD kHold = 300;
+  static constexpr DWORD kGap = 100;
+
+  std::atomic<bool> stop_{false};
+  std::atomic<int> holds_{0};
+  std::thread thread_;
+};
+
+TEST_F(StoreSlotTest, SavesGoThroughWhileAnotherProgramHoldsEitherFileAMoment) {
+  constexpr int kSaves = 6;
+  for (const char* held : {"tempfiled.tmp", "magicfield.dat"}) {
+    put("magicfield.dat", startingFile());
+    std::string expected = startingFile();
+    NameHolder holder(held);
+    for (int slot = 1; slot <= kSaves; ++slot) {
+      MagicField field{};
+      field[static_cast<std::size_t>(slot)] = slot + 10;
+      EXPECT_TRUE(store(slot, field)) << held << ", slot " << slot << ": " << output_;
+      expected.replace(expected.find(emptySlot(slot)), emptySlot(slot).size(),
+                       slotLine(field, slot));
+    }
+    EXPECT_GT(holder.stop(), 0) << held << " was never held";
+    EXPECT_EQ(output_, "") << held;
+    EXPECT_EQ(contents("magicfield.dat"), expected) << held;
+    EXPECT_FALSE(exists("tempfiled.tmp")) << held;
+  }
+}
+
+// A scanner that shares deletes keeps a file it holds; where the system can
+// free the name at once (NTFS since Windows 10 1607), the next save finds it
+// free. Wine cannot, and its delete waits for the last handle.
+TEST_F(StoreSlotTest, ARemovedCopyLeavesItsNameAtOnce) {
+  put("tempfiled.tmp", "x");
+  const HANDLE other = CreateFileA("tempfiled.tmp", GENERIC_READ,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(other, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(removeFile(kCopyFileName), Removal::kRemoved);
+  const bool stays = exists("tempfiled.tmp");
+  if (!stays) {
+    EXPECT_TRUE(openForWriting(kCopyFileName, Links::kRefuse, true).isOpen());
+  }
+  CloseHandle(other);
+  if (stays) GTEST_SKIP() << "this system keeps a deleted file's name while it is open";
 }
 
 TEST(SlotFile, ADeviceIsNoSlotFile) {

@@ -7,7 +7,7 @@ namespace {
 
 // In the order of SlotMessage. The bad-format message alone has no line
 // end: the menu's prompt follows it on the same line.
-constexpr std::array<std::string_view, 14> kSlotMessages = {
+constexpr std::array<std::string_view, 15> kSlotMessages = {
     "magicfield.datが開けません Error01\n",
     "tempfiled.tmpが開けません Error02\n",
     "magicfield.datが開けません Error03\n",
@@ -18,6 +18,7 @@ constexpr std::array<std::string_view, 14> kSlotMessages = {
     "tempfiled.tmpが残っています Error08\n"
     "前回の書き込みが中断されたようです。確認して不要ならtempfiled.tmpを削除してください\n",
     "magicfield.datは他のプログラムが使用中です Error09\n",
+    "magicfield.datがロックできません Error10\n",
     "magicfield.datのフォーマットが不適です",
     "tempfiled.tmpがありません\n削除できませんでした\n",
     "tempfiled.tmpが削除できませんでした\n",
@@ -36,4 +37,17 @@ std::string_view slotMessageText(SlotMessage message) {
 
 void writeSlotMessage(Console& console, SlotMessage message) {
   write(console, slotMessageText(message));
+}
+
+std::optional<SlotMessage> lockFailure(LockResult result) {
+  switch (result) {
+    case LockResult::kLocked:
+    case LockResult::kUnsupported:
+      return std::nullopt;
+    case LockResult::kBusy:
+      return SlotMessage::kFileBusy;
+    case LockResult::kFailed:
+      break;
+  }
+  return SlotMessage::kLockFailed;
 }

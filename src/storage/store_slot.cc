@@ -158,14 +158,13 @@ StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField&
 
 }  // namespace
 
-// The file stays open for reading, and so locked, from before the leftover
-// check until the copy is gone or the failure is dealt with: the rewrite
-// writes through a descriptor of its own, and the lock belongs to this one.
+// The file stays open, and so locked, from before the leftover check until
+// the copy is gone or the failure is dealt with: the rewrite writes through
+// a descriptor of its own, and the lock belongs to this one.
 StoreOutcome storeSlot(int slot, const MagicField& field) {
-  const FileHandle slotFile = openForReading(kSlotFileName, Links::kFollow);
+  LockKind kind = LockKind::kExclusive;
+  const FileHandle slotFile = openForSaving(kSlotFileName, &kind);
   if (!slotFile.isOpen()) return failed(SlotMessage::kFileUnreadable);
-  if (lockFile(slotFile, LockKind::kExclusive) == LockResult::kBusy) {
-    return failed(SlotMessage::kFileBusy);
-  }
+  if (const StoreFailure failure = lockFailure(lockFile(slotFile, kind))) return failed(*failure);
   return storeLocked(slotFile, slot, field);
 }

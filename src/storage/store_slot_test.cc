@@ -143,8 +143,10 @@ TEST_F(StoreSlotTest, AFileThatCannotBeReadIsNotTouched) {
 TEST_F(StoreSlotTest, WaitsForASaveThatHoldsTheLockOrLeavesTheFileAsItWas) {
   put("magicfield.dat", startingFile());
   {
-    const FileHandle other = openForReading("magicfield.dat", Links::kFollow);
-    ASSERT_EQ(lockFile(other, LockKind::kExclusive), LockResult::kLocked);
+    LockKind kind = LockKind::kShared;
+    const FileHandle other = openForSaving("magicfield.dat", &kind);
+    ASSERT_EQ(kind, LockKind::kExclusive);
+    ASSERT_EQ(lockFile(other, kind), LockResult::kLocked);
     EXPECT_FALSE(store(1, someMagics()));
     EXPECT_EQ(output_, "magicfield.datは他のプログラムが使用中です Error09\n");
     EXPECT_EQ(contents("magicfield.dat"), startingFile());

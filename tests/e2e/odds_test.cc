@@ -195,8 +195,10 @@ TEST(Odds, AFileKeptLockedIsError09AndStatusOne) {
   ScratchDirectory directory;
   const std::string path = directory.path + "/" + kSlotFileName;
   ASSERT_TRUE(writeWholeFile(path, savedFile()));
-  const FileHandle other = openForReading(path.c_str(), Links::kFollow);
-  ASSERT_EQ(lockFile(other, LockKind::kExclusive), LockResult::kLocked);
+  LockKind kind = LockKind::kShared;
+  const FileHandle other = openForSaving(path.c_str(), &kind);
+  ASSERT_EQ(kind, LockKind::kExclusive);
+  ASSERT_EQ(lockFile(other, kind), LockResult::kLocked);
   const ProgramRun run =
       runProgram({programPath(), "--odds", "2"}, directory.path, programEnvironment("C.UTF-8"), "");
   EXPECT_EQ(run.exitStatus, 1);

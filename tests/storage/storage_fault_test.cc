@@ -192,7 +192,7 @@ TEST(SaveFault, AWholeCopySurvivesAKillAtEveryStep) {
   const std::vector<Call> calls = traceSave();
   ASSERT_GT(calls.size(), 20u);
   // Most of the kills below strike while the save holds its lock.
-  ASSERT_TRUE(findCall(calls, "flock", "LOCK_EX", 1));
+  ASSERT_TRUE(findCall(calls, "fcntl", "F_WRLCK", 1));
   for (const Call& call : calls) {
     ScratchDirectory directory;
     putSlotFile(directory, slotFiles().before);
@@ -224,7 +224,7 @@ TEST(SaveFault, AFailureAtAnyStepKeepsTheLinesAndIsNoSuccess) {
     if (contains(run.output, kSaved)) {
       EXPECT_EQ(slotFile, files.after) << when;
     } else {
-      EXPECT_TRUE(contains(run.output, " Error0")) << when << ": no message";
+      EXPECT_TRUE(contains(run.output, " Error")) << when << ": no message";
       EXPECT_TRUE(slotFile == files.before || slotFile == files.lines) << when;
       EXPECT_TRUE(!copy || copy == files.lines) << when;
     }
@@ -252,9 +252,11 @@ TEST(SaveFault, EachFailingStepHasItsMessage) {
     SlotFileAfter slotFile;
     CopyAfter copy;
   } cases[] = {
-      {"the file cannot be opened at the store", "openat", "\"magicfield.dat\", O_RDONLY", 2,
-       "EACCES", "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched,
-       CopyAfter::kGone},
+      {"the file cannot be opened at the store", "openat", "\"magicfield.dat\", O_RDWR", 1, "EIO",
+       "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      // Read alone, under a shared lock, until the rewrite's own open.
+      {"the file may only be read at the store", "openat", "\"magicfield.dat\", O_RDWR", 1,
+       "EACCES", "書き込みました\n", SlotFileAfter::kSaved, CopyAfter::kGone},
       {"the copy cannot be created", "openat", "O_CREAT", 1, "EACCES",
        "tempfiled.tmpが開けません Error02\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       {"reading the file fails", "read", "magicfield.dat>", 1, "EIO",
@@ -290,10 +292,15 @@ TEST(SaveFault, EachFailingStepHasItsMessage) {
        "tempfiled.tmpがありません\n削除できませんでした\n書き込みました\n", SlotFileAfter::kSaved,
        CopyAfter::kLines},
       // A file system without locks: the save goes on as it would without them.
-      {"no locks here", "flock", "LOCK_EX", 1, "ENOLCK", "書き込みました\n", SlotFileAfter::kSaved,
+      {"no locks here", "fcntl", "F_WRLCK", 1, "ENOLCK", "書き込みました\n", SlotFileAfter::kSaved,
        CopyAfter::kGone},
-      {"no locks on this kind of file", "flock", "LOCK_EX", 1, "EOPNOTSUPP", "書き込みました\n",
+      {"no locks on this kind of file", "fcntl", "F_WRLCK", 1, "EOPNOTSUPP", "書き込みました\n",
        SlotFileAfter::kSaved, CopyAfter::kGone},
+      {"a kernel without these locks", "fcntl", "F_WRLCK", 1, "EINVAL", "書き込みました\n",
+       SlotFileAfter::kSaved, CopyAfter::kGone},
+      // Any other refusal stops the save before it touches anything.
+      {"the lock fails", "fcntl", "F_WRLCK", 1, "EIO", "magicfield.datがロックできません Error10\n",
+       SlotFileAfter::kUntouched, CopyAfter::kGone},
   };
   const SlotFiles files = slotFiles();
   for (const auto& c : cases) {

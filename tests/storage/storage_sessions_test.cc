@@ -1,12 +1,13 @@
 // Many sessions on one magicfield.dat at once, as when a player keeps two
 // terminals open in one folder or runs a scripted session several times
 // together: saves take turns, loads never see a save half way, and a lock
-// held too long by another program is said rather than waited out.
+// held too long by another program is said rather than waited out. All of it
+// on a local disk, and again with the lock rules of NFS and of SMB.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <latch>
 #include <map>
@@ -26,7 +27,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr Tool kFlock{"flock", "util-linux"};
 const std::string kBusy = "magicfield.datは他のプログラムが使用中です Error09\n";
 
 constexpr int kSavers = 7;   // each saves its own slot, 1 to 7
@@ -72,6 +72,41 @@ std::string slotFile(int savedUpTo) {
   return file + kTail + (savedUpTo > 0 ? "\n" : "");
 }
 
+// The file system whose lock rules the program meets: the local disk's, or
+// those the preloaded library gives it.
+enum class Rules { kLocal, kNfs, kSmb };
+
+const char* nameOf(Rules rules) {
+  return rules == Rules::kLocal ? "local" : rules == Rules::kNfs ? "nfs" : "smb";
+}
+
+std::vector<std::string> environmentUnder(Rules rules, std::vector<std::string> environment) {
+  if (rules == Rules::kLocal) return environment;
+  environment.push_back(std::string("LD_PRELOAD=") + SERYUKA_FILE_SYSTEM_RULES);
+  environment.push_back(std::string("SERYUKA_FILE_SYSTEM_RULES=") + nameOf(rules));
+  // A sanitizer runtime loaded as a library of its own would refuse to come
+  // after the preloaded one.
+  const std::string name = "ASAN_OPTIONS=";
+  auto options = std::find_if(environment.begin(), environment.end(),
+                              [&](const std::string& entry) { return entry.starts_with(name); });
+  if (options == environment.end()) {
+    environment.push_back(name + "verify_asan_link_order=0");
+  } else {
+    *options += ":verify_asan_link_order=0";
+  }
+  return environment;
+}
+
+// The program run as runSeryuka runs it, after `prefix`, under the rules.
+ProgramRun runUnder(Rules rules, const ScratchDirectory& directory, const std::string& input,
+                    std::vector<std::string> prefix = {}) {
+  const bool traced = !prefix.empty();
+  prefix.push_back(programPath());
+  const std::vector<std::string> environment =
+      traced ? tracedProgramEnvironment("C.UTF-8") : programEnvironment("C.UTF-8");
+  return runProgram(prefix, directory.path, environmentUnder(rules, environment), input);
+}
+
 std::string slotFilePath(const ScratchDirectory& directory) {
   return directory.path + "/magicfield.dat";
 }
@@ -85,14 +120,14 @@ std::string aloneOutput(const std::string& file, const std::string& input) {
 
 // Runs the programs all at once, each from a thread of its own.
 std::vector<ProgramRun> runTogether(const ScratchDirectory& directory,
-                                    const std::vector<std::string>& inputs) {
+                                    const std::vector<std::string>& inputs, Rules rules) {
   std::vector<ProgramRun> runs(inputs.size());
   std::latch start(static_cast<std::ptrdiff_t>(inputs.size()));
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     threads.emplace_back([&, i] {
       start.arrive_and_wait();
-      runs[i] = runSeryuka(directory, inputs[i]);
+      runs[i] = runUnder(rules, directory, inputs[i]);
     });
   }
   for (std::thread& thread : threads) thread.join();
@@ -151,7 +186,15 @@ void checkFile(const ScratchDirectory& directory, const std::vector<bool>& saidS
   }
 }
 
-TEST(ManySessions, SavesTakeTurnsAndLoadsSeeWholeSlots) {
+class UnderRules : public testing::TestWithParam<Rules> {};
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, UnderRules,
+                         testing::Values(Rules::kLocal, Rules::kNfs, Rules::kSmb),
+                         [](const testing::TestParamInfo<Rules>& info) {
+                           return std::string(nameOf(info.param));
+                         });
+
+TEST_P(UnderRules, ManySessionsSaveInTurnAndLoadWholeSlots) {
   std::vector<std::string> inputs;
   std::vector<std::string> alone;
   for (int slot = 1; slot <= kSavers; ++slot) {
@@ -168,7 +211,7 @@ TEST(ManySessions, SavesTakeTurnsAndLoadsSeeWholeSlots) {
   Faults faults;
   for (int round = 1; round <= kRounds; ++round) {
     ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
-    const std::vector<ProgramRun> runs = runTogether(directory, inputs);
+    const std::vector<ProgramRun> runs = runTogether(directory, inputs, GetParam());
     std::vector<bool> saidSaved;
     for (std::size_t i = 0; i < runs.size(); ++i) {
       const std::string& output = runs[i].output;
@@ -190,36 +233,36 @@ TEST(ManySessions, SavesTakeTurnsAndLoadsSeeWholeSlots) {
   EXPECT_TRUE(faults.counts.empty()) << faults.summary();
 }
 
-// Another program holding magicfield.dat locked: util-linux's flock, run
-// from a thread for `hold`. Constructed once the lock is held.
+// Another program holding magicfield.dat locked as the program locks it: an
+// open file description lock on the byte at 0x7FFFFFFF00000000, where the
+// Windows build locks too; or, where asked, on other bytes. Held from the
+// constructor for `hold`, from an open file of this process, which the
+// program meets as another program's.
 class LockHolder {
  public:
-  LockHolder(const ScratchDirectory& directory, const char* kind, std::chrono::milliseconds hold)
-      : path_(slotFilePath(directory)) {
-    const std::string seconds = std::to_string(static_cast<double>(hold.count()) / 1000);
-    thread_ = std::thread([this, &directory, kind, seconds] {
-      runProgram({toolPath(kFlock), kind, path_, "sleep", seconds}, directory.path,
-                 programEnvironment("C.UTF-8"), "");
+  static constexpr off_t kLockByte = off_t{0x7FFFFFFF} << 32;
+
+  LockHolder(const ScratchDirectory& directory, short type, std::chrono::milliseconds hold,
+             off_t start = kLockByte, off_t length = 1) {
+    const std::string path = slotFilePath(directory);
+    fd_ = open(path.c_str(), (type == F_WRLCK ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    struct flock lock {};
+    lock.l_type = type;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = start;
+    lock.l_len = length;
+    EXPECT_EQ(fcntl(fd_, F_OFD_SETLK, &lock), 0) << "cannot lock " << path;
+    thread_ = std::thread([this, hold] {
+      std::this_thread::sleep_for(hold);
+      close(fd_);  // which lets go of the lock
     });
-    const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (!isLocked() && Clock::now() < deadline) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    EXPECT_TRUE(isLocked()) << "flock never took the lock";
   }
   ~LockHolder() { thread_.join(); }
   LockHolder(const LockHolder&) = delete;
   LockHolder& operator=(const LockHolder&) = delete;
 
  private:
-  bool isLocked() const {
-    const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    const bool locked = fd >= 0 && flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    if (fd >= 0) close(fd);
-    return locked;
-  }
-
-  std::string path_;
+  int fd_ = -1;
   std::thread thread_;
 };
 
@@ -238,10 +281,9 @@ TimedRun timedRun(const ScratchDirectory& directory, const std::string& input,
 constexpr auto kMargin = std::chrono::seconds(2);
 
 TEST(SlotFileLock, ALockHeldLongerThanTheWaitIsSaidAndNothingChanges) {
-  REQUIRE_TOOL(kFlock);
   ScratchDirectory directory;
   ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
-  const LockHolder holder(directory, "--exclusive", kLockWait + kMargin);
+  const LockHolder holder(directory, F_WRLCK, kLockWait + kMargin);
   TimedRun save, load;
   std::thread saving([&] { save = timedRun(directory, saveInput(1)); });
   load = timedRun(directory, "I\nI\n");
@@ -260,13 +302,12 @@ TEST(SlotFileLock, ALockHeldLongerThanTheWaitIsSaidAndNothingChanges) {
 }
 
 TEST(SlotFileLock, ALockLetGoWithinTheWaitOnlyDelays) {
-  REQUIRE_TOOL(kFlock);
   ScratchDirectory directory;
   ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
   constexpr auto kHold = std::chrono::seconds(1);
   TimedRun save;
   {
-    const LockHolder holder(directory, "--exclusive", kHold);
+    const LockHolder holder(directory, F_WRLCK, kHold);
     save = timedRun(directory, saveInput(1));
   }
   EXPECT_TRUE(contains(save.run.output, kSaved)) << save.run.output;
@@ -276,27 +317,98 @@ TEST(SlotFileLock, ALockLetGoWithinTheWaitOnlyDelays) {
   EXPECT_EQ(text, slotFile(1));
 
   // Loads share: another program's shared lock holds no load up.
-  const LockHolder reader(directory, "--shared", kHold * 2);
+  const LockHolder reader(directory, F_RDLCK, kHold * 2);
   const TimedRun load = timedRun(directory, "I\nI\n1\ny\n");
   EXPECT_TRUE(contains(load.run.output, "読み込みました\n")) << load.run.output;
   EXPECT_LT(load.took, kHold);
 }
 
-// A save that takes the lock after the load has looked for a leftover copy,
-// made with strace: every lock after the first finds the file locked
-// (EAGAIN, which is EWOULDBLOCK).
-TEST(SlotFileLock, ALoadThatFindsTheFileLockedAtTheSlotLoadsNothing) {
+// A lock that fails at the slot, after the load has looked for a leftover
+// copy, made with strace: the open's flag change and the first lock and
+// unlock go through; every fcntl after them fails. Busy (a save took the
+// lock meanwhile) is waited for; any other error is said at once.
+TEST(SlotFileLock, ALoadWhoseLockFailsAtTheSlotLoadsNothing) {
   REQUIRE_TOOL(kStrace);
+  const struct {
+    const char* error;
+    std::string message;
+    bool waits;
+  } cases[] = {
+      {"EAGAIN", kBusy, true},
+      {"EIO", "magicfield.datがロックできません Error10\n", false},
+  };
+  for (const auto& c : cases) {
+    ScratchDirectory directory;
+    ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(1)));
+    const TimedRun load =
+        timedRun(directory, "I\nI\n1\ny\n",
+                 {toolPath(kStrace), "-f", "-qq", "-o", "/dev/null", "-P", slotFilePath(directory),
+                  "-e", std::string("inject=fcntl:error=") + c.error + ":when=4+"});
+    EXPECT_TRUE(contains(load.run.output, "読み込むスロットを指定してください : " + c.message))
+        << c.error << ": " << load.run.output;
+    EXPECT_FALSE(contains(load.run.output, "よろしいですか")) << c.error;
+    if (c.waits) {
+      EXPECT_GE(load.took, kLockWait);
+    } else {
+      EXPECT_LT(load.took, kLockWait);
+    }
+  }
+}
+
+// One session at a time under each file system's rules: a save, a load of
+// what it saved, and a save whose rewrite runs out of space, which puts the
+// lines back from the copy while its lock is held.
+TEST_P(UnderRules, ASaveALoadAndAFailedSave) {
   ScratchDirectory directory;
-  ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(1)));
-  const TimedRun load =
-      timedRun(directory, "I\nI\n1\ny\n",
+  ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
+  const ProgramRun save = runUnder(GetParam(), directory, saveInput(1));
+  EXPECT_EQ(save.output, aloneOutput(slotFile(0), saveInput(1)));
+  std::string text;
+  ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
+  EXPECT_EQ(text, slotFile(1));
+  EXPECT_FALSE(readWholeFile(directory.path + "/tempfiled.tmp", text));
+
+  const ProgramRun load = runUnder(GetParam(), directory, kLoadSlot1);
+  EXPECT_EQ(load.output, aloneOutput(slotFile(1), kLoadSlot1));
+
+  REQUIRE_TOOL(kStrace);
+  ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
+  const ProgramRun failed =
+      runUnder(GetParam(), directory, saveInput(2),
                {toolPath(kStrace), "-f", "-qq", "-o", "/dev/null", "-P", slotFilePath(directory),
-                "-e", "inject=flock:error=EAGAIN:when=2+"});
-  EXPECT_TRUE(contains(load.run.output, "読み込むスロットを指定してください : " + kBusy))
-      << load.run.output;
-  EXPECT_FALSE(contains(load.run.output, "よろしいですか"));
-  EXPECT_GE(load.took, kLockWait);
+                "-e", "inject=write:error=ENOSPC:when=1"});
+  EXPECT_TRUE(contains(failed.output, "magicfield.datに書き込めません Error05\n")) << failed.output;
+  EXPECT_FALSE(contains(failed.output, kSaved));
+  ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
+  EXPECT_EQ(text, slotFile(0) + "\n");  // the copy's lines: the last one has its line end
+  EXPECT_FALSE(readWholeFile(directory.path + "/tempfiled.tmp", text));
+}
+
+// That the SMB rules are in force: another program's lock over the data,
+// which on a local disk only advises, refuses the rewrite its writes. The
+// lines stay whole in the copy.
+TEST(FileSystemRules, UnderSmbAnotherProgramsLockOverTheDataRefusesWrites) {
+  constexpr off_t kData = off_t{1} << 20;
+  for (const Rules rules : {Rules::kLocal, Rules::kSmb}) {
+    ScratchDirectory directory;
+    ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
+    ProgramRun save;
+    {
+      const LockHolder reader(directory, F_RDLCK, std::chrono::seconds(2), 0, kData);
+      save = runUnder(rules, directory, saveInput(1));
+    }
+    std::string file, copy;
+    ASSERT_TRUE(readWholeFile(slotFilePath(directory), file));
+    if (rules == Rules::kLocal) {
+      EXPECT_TRUE(contains(save.output, kSaved)) << save.output;
+      EXPECT_EQ(file, slotFile(1));
+      continue;
+    }
+    EXPECT_TRUE(contains(save.output, "magicfield.datに書き込めません Error05\n")) << save.output;
+    EXPECT_FALSE(contains(save.output, kSaved));
+    ASSERT_TRUE(readWholeFile(directory.path + "/tempfiled.tmp", copy));
+    EXPECT_EQ(copy, slotFile(0) + "\n");
+  }
 }
 
 }  // namespace
