@@ -9,6 +9,10 @@
 set -euo pipefail
 wine=$1
 program=$2
+if ! command -v tmux >/dev/null; then
+  echo "skipped: no tmux (Debian package tmux) to give wine a console"
+  exit 0
+fi
 export LC_ALL=C.UTF-8 WINEDEBUG=-all  # tmux and wine's console speak UTF-8 to the terminal
 work=$(mktemp -d)
 server=seryuka-console-$$
@@ -34,9 +38,10 @@ start() {
     "cd '$work' && env ${2:-} '$wine' '$program' $1; echo \$? >'$work/status'; sleep 60"
 }
 
-# eventually COMMAND...: true once the command succeeds, within 20 seconds.
+# eventually COMMAND...: true once the command succeeds, within a minute:
+# generous, for a first start of wine on a busy machine.
 eventually() {
-  for _ in $(seq 200); do
+  for _ in $(seq 600); do
     "$@" && return 0
     sleep 0.1
   done
@@ -46,11 +51,14 @@ eventually() {
 on_screen() { screen | grep -qF -- "$1"; }
 in_output() { LC_ALL=C grep -qF -- "$1" "$work/output" 2>/dev/null; }
 ended() { [ -s "$work/status" ]; }
+# prompts_on_screen N, prompts_in_output N: the Nth main menu prompt has shown.
+prompts_on_screen() { [ "$(screen | grep -cF "command :")" -ge "$1" ]; }
+prompts_in_output() { [ "$(LC_ALL=C grep -oF "command : " "$work/output" 2>/dev/null | wc -l)" -ge "$1" ]; }
 
-# type TEXT: the text, then Enter. A short pause first: the prompt is shown
-# just before the program drops what was typed ahead of it.
+# type TEXT: the text, then Enter. The program drops what was typed ahead
+# before it shows a prompt, so what is typed once the prompt shows is kept:
+# each caller waits for its prompt first.
 type() {
-  sleep 0.3
   tmux -L "$server" send-keys -t console -l -- "$1"
   tmux -L "$server" send-keys -t console Enter
 }
@@ -58,15 +66,19 @@ type() {
 echo "== the console window: banner, prompt, typed-ahead lines"
 start ""
 eventually on_screen "セリュカ シミュレータ" || fail "no banner in Japanese"
-eventually on_screen "command :" || fail "no prompt before the wait"
+eventually prompts_on_screen 1 || fail "no prompt before the wait"
 # x answers the prompt; E and Y come ahead of the next prompt and must not
 # end the program.
-sleep 0.3
 tmux -L "$server" send-keys -t console x Enter E Enter Y Enter
 eventually on_screen "未定義のコマンド : 『 x 』" || fail "x was not taken as the answer"
-sleep 1
+eventually prompts_on_screen 2 || fail "no prompt after x"
+# z, typed once that prompt shows, is the next answer: had E been taken,
+# the exit question would come first and Y would end the program.
+type z
+eventually on_screen "未定義のコマンド : 『 z 』" || fail "a line typed ahead was taken as an answer"
 on_screen "終了しますか" && fail "a line typed ahead was taken as an answer"
 ended && fail "the program ended"
+eventually prompts_on_screen 3 || fail "no prompt after z"
 type E
 eventually on_screen "終了しますか？(Yes/No) :" || fail "E was not taken"
 type y
@@ -77,9 +89,10 @@ echo "== Japanese typed at the console arrives as CP932"
 # Output to a file shows the bytes the program read: an undefined command
 # is echoed as its first byte, 0x83 for ア in CP932 (UTF-8 would give 0xE3).
 start ">'$work/output'"
-eventually in_output "command : " || fail "no prompt written"
+eventually prompts_in_output 1 || fail "no prompt written"
 type "ア"
 eventually in_output "$(printf '\201w \203 \201x')" || fail "ア did not arrive in CP932 (lead byte 0x83)"
+eventually prompts_in_output 2 || fail "no prompt after ア"
 type E
 eventually in_output "(Yes/No) : " || fail "E was not taken"
 type y
