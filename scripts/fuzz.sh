@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_BUILD_DIR:-$root/build-fuzz}
 seconds=${1:-60}
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" fuzz
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DSERYUKA_FUZZ=ON \
   -DSERYUKA_TESTS=OFF -DSERYUKA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"

@@ -3,55 +3,121 @@
 # nothing on a machine that has them all.
 #   scripts/install-deps.sh        everything: the tests, lint, fuzzing, the bench
 #   scripts/install-deps.sh play   only what building the program needs
+#   scripts/install-deps.sh lint   what scripts/lint.sh needs
+#   scripts/install-deps.sh fuzz   what scripts/fuzz.sh needs
 #   scripts/install-deps.sh windows everything, and the Windows cross-build
 #   scripts/install-deps.sh release what scripts/release.sh needs
 #   scripts/install-deps.sh release-check  that, and what checking its files needs
+# What the work cannot do without stops it when it cannot be installed (not
+# root, or no such package here). What only some tests use does not: the
+# script says which tests will skip, and goes on.
 set -eu
 
-windows=no release=no check=no
+everything=no windows=no release=no check=no lint=no fuzz=no
 case "${1:-all}" in
-  all) everything=yes ;;
-  play) everything=no ;;
-  windows) everything=yes windows=yes ;;
-  release) everything=no release=yes ;;
-  release-check) everything=no release=yes check=yes ;;
+  all) everything=yes lint=wanted fuzz=wanted ;;
+  play) ;;
+  lint) lint=yes ;;
+  fuzz) fuzz=yes ;;
+  windows) everything=yes lint=yes fuzz=wanted windows=yes ;;  # clang-tidy checks its sources
+  release) release=yes ;;
+  release-check) release=yes check=yes ;;
   *)
-    echo "usage: $0 [play|windows|release|release-check]" >&2
+    echo "usage: $0 [play|lint|fuzz|windows|release|release-check]" >&2
     exit 2
     ;;
 esac
 
-missing=""
-need() {  # need PACKAGE PATH: the package is wanted when PATH is absent
+# In "all" the clang tools are wanted, not needed: the tests build with g++.
+clang=no
+for use in $lint $fuzz; do
+  [ "$use" = yes ] && clang=yes
+  [ "$use" = wanted ] && [ "$clang" = no ] && clang=wanted
+done
+
+missing=""  # needed: the work cannot go on without them
+wanted=""   # lines of "PACKAGE PATH WHAT SKIPS WITHOUT IT"
+need() {    # need PACKAGE PATH: the package is needed when PATH is absent
   [ -e "$2" ] || missing="$missing $1"
 }
-install_missing() {
-  [ -z "$missing" ] && return 0
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "missing packages:$missing; install them with: sudo apt-get install$missing" >&2
-    exit 1
+want() {  # want PACKAGE PATH WHAT-SKIPS: wanted when PATH is absent
+  [ -e "$2" ] || wanted="$wanted$1 $2 $3
+"
+}
+# need or want, as USE (yes, wanted or no) says.
+needs() {  # needs USE PACKAGE PATH WHAT-SKIPS
+  case "$1" in
+    yes) need "$2" "$3" ;;
+    wanted) want "$2" "$3" "$4" ;;
+  esac
+}
+
+updated=no
+apt_install() {  # apt_install PACKAGE...: false when any could not be installed
+  [ "$(id -u)" -eq 0 ] && [ "$updated" != failed ] || return 1
+  if [ "$updated" = no ]; then
+    updated=failed
+    apt-get update -qq || return 1
+    updated=yes
   fi
-  echo "installing:$missing"
-  apt-get update -qq
-  # shellcheck disable=SC2086
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $missing
-  missing=""
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$@"
+}
+
+install_missing() {
+  if [ -n "$missing" ]; then
+    if [ "$(id -u)" -ne 0 ]; then
+      echo "missing packages:$missing; install them with: sudo apt-get install$missing" >&2
+      exit 1
+    fi
+    echo "installing:$missing"
+    # shellcheck disable=SC2086
+    if ! apt_install $missing; then
+      echo "could not install:$missing" >&2
+      exit 1
+    fi
+    missing=""
+  fi
+  [ -n "$wanted" ] || return 0
+  # One at a time, so that a package this system lacks holds up no other.
+  still=""
+  while read -r package path skips; do
+    [ -n "$package" ] || continue
+    if [ "$(id -u)" -eq 0 ]; then
+      echo "installing: $package"
+      apt_install "$package" >/dev/null 2>&1 || true
+    fi
+    [ -e "$path" ] || still="$still  $package: $skips
+"
+  done <<LIST
+$wanted
+LIST
+  wanted=""
+  [ -n "$still" ] || return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "not root, so these packages are not installed; going on without them:" >&2
+  else
+    echo "these packages could not be installed; going on without them:" >&2
+  fi
+  printf '%s' "$still" >&2
 }
 
 need cmake /usr/bin/cmake
 need make /usr/bin/make
 need g++ /usr/bin/g++
-if [ "$everything" = yes ]; then
-  need clang /usr/bin/clang++
-  need clang-format /usr/bin/clang-format
-  need clang-tidy /usr/bin/clang-tidy
-  need libgtest-dev /usr/include/gtest/gtest.h
-  need locales /usr/share/i18n/charmaps/EUC-JP.gz  # localedef's sources, for the EUC-JP test
-  need strace /usr/bin/strace
-  need time /usr/bin/time
-  need util-linux /usr/bin/setpriv
-  need tmux /usr/bin/tmux
+if [ "$everything" = yes ] || [ "$lint" = yes ]; then
+  need libgtest-dev /usr/include/gtest/gtest.h  # lint reads the tests too
 fi
+if [ "$everything" = yes ]; then
+  # localedef's sources
+  want locales /usr/share/i18n/charmaps/EUC-JP.gz "the EUC-JP locale test skips"
+  want strace /usr/bin/strace "the fault tests under strace and the standard descriptors test skip"
+  want time /usr/bin/time "bench/turns.sh leaves out peak memory"
+  want util-linux /usr/bin/setpriv "the fault tests as another user skip"
+  want tmux /usr/bin/tmux "the Windows console test skips"
+fi
+needs "$clang" clang /usr/bin/clang++ "scripts/lint.sh, scripts/fuzz.sh and the sanitizer build cannot run"
+needs "$lint" clang-format /usr/bin/clang-format "scripts/lint.sh cannot run"
+needs "$lint" clang-tidy /usr/bin/clang-tidy "scripts/lint.sh and the Windows sources' check cannot run"
 if [ "$windows" = yes ]; then
   need g++-mingw-w64-x86-64-posix /usr/bin/x86_64-w64-mingw32-g++-posix
   need wine64 /usr/lib/wine/wine64  # Debian keeps it off PATH
@@ -72,14 +138,25 @@ if [ "$check" = yes ]; then
   need man-db /usr/bin/man
 fi
 install_missing
-[ "$everything" = yes ] || exit 0
+[ "$fuzz" != no ] && [ -x /usr/bin/clang++ ] || exit 0
 
 # clang's sanitizer and libFuzzer runtime comes in a package named after
 # clang's major version, in a folder named after its full version: ask the
 # installed clang where it looks, and for which version.
 runtime=libclang_rt.fuzzer-$(uname -m).a
-case "$(clang++ -print-file-name="$runtime")" in
-  /*) ;;
-  *) missing=" libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev" ;;
-esac
-install_missing
+have_runtime() {
+  case "$(clang++ -print-file-name="$runtime")" in
+    /*) return 0 ;;
+    *) return 1 ;;
+  esac
+}
+have_runtime && exit 0
+package=libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev
+if [ "$fuzz" = yes ]; then
+  missing=" $package"
+  install_missing
+  exit 0
+fi
+apt_install "$package" >/dev/null 2>&1 || true
+have_runtime ||
+  echo "going on without $package: scripts/fuzz.sh and the sanitizer build cannot run" >&2

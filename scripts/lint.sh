@@ -6,7 +6,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_BUILD_DIR:-$root/build-lint}
 cd "$root"
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" lint
 git ls-files '*.cc' '*.h' | xargs clang-format --dry-run --Werror
 # Configured with the fuzz targets too, so that every source has its flags.
 cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER=clang++ \

@@ -18,6 +18,16 @@
 
 namespace {
 
+// Every byte to the descriptor; false when a write failed.
+bool writeDescriptor(int fd, std::string_view bytes) {
+  return writeAll(bytes, [fd](std::string_view rest) -> std::ptrdiff_t {
+    for (;;) {
+      const ssize_t count = ::write(fd, rest.data(), rest.size());
+      if (count >= 0 || errno != EINTR) return count;
+    }
+  });
+}
+
 class PosixConsole final : public ConsoleDevice {
  public:
   std::ptrdiff_t read(char* buffer, std::size_t size) override {
@@ -31,14 +41,7 @@ class PosixConsole final : public ConsoleDevice {
 
   void dropTypedAhead() override { tcflush(STDIN_FILENO, TCIFLUSH); }
 
-  bool write(std::string_view bytes) override {
-    return writeAll(bytes, [](std::string_view rest) -> std::ptrdiff_t {
-      for (;;) {
-        const ssize_t count = ::write(STDOUT_FILENO, rest.data(), rest.size());
-        if (count >= 0 || errno != EINTR) return count;
-      }
-    });
-  }
+  bool write(std::string_view bytes) override { return writeDescriptor(STDOUT_FILENO, bytes); }
 
  private:
   bool interactive_ = isatty(STDIN_FILENO) == 1;
@@ -109,6 +112,13 @@ ConsoleEncoding detectConsoleEncoding() {
   facts.lang = environmentValue("LANG");
   return encodingForLocale(facts);
 }
+
+Language detectUserLanguage() {
+  return languageForSettings({environmentValue("LANGUAGE"), environmentValue("LC_ALL"),
+                              environmentValue("LC_MESSAGES"), environmentValue("LANG")});
+}
+
+bool writeStandardError(std::string_view bytes) { return writeDescriptor(STDERR_FILENO, bytes); }
 
 std::string convertText(std::string_view utf8, ConsoleEncoding encoding) {
   if (encoding == ConsoleEncoding::kUtf8) return std::string(utf8);

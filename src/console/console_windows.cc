@@ -55,6 +55,24 @@ std::string toCodePage(std::wstring_view units, UINT codePage) {
 
 std::string toShiftJis(std::wstring_view units) { return toCodePage(units, kShiftJisCodePage); }
 
+bool writeConsoleUnits(HANDLE console, std::wstring_view units) {
+  return writeAll(units, [console](std::wstring_view rest) -> std::ptrdiff_t {
+    const auto size = static_cast<DWORD>(std::min(rest.size(), kConsoleWriteUnits));
+    DWORD written = 0;
+    if (WriteConsoleW(console, rest.data(), size, &written, nullptr) == 0) return -1;
+    return static_cast<std::ptrdiff_t>(written);
+  });
+}
+
+bool writeFileBytes(HANDLE file, std::string_view bytes) {
+  return writeAll(bytes, [file](std::string_view rest) -> std::ptrdiff_t {
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), MAXDWORD));
+    DWORD written = 0;
+    if (WriteFile(file, rest.data(), size, &written, nullptr) == 0) return -1;
+    return static_cast<std::ptrdiff_t>(written);
+  });
+}
+
 class WindowsConsole final : public ConsoleDevice {
  public:
   WindowsConsole()
@@ -132,22 +150,10 @@ class WindowsConsole final : public ConsoleDevice {
     const std::wstring units =
         toUtf16(std::string_view(heldBytes_).substr(0, whole), kShiftJisCodePage);
     heldBytes_.erase(0, whole);
-    return writeAll(std::wstring_view(units), [this](std::wstring_view rest) -> std::ptrdiff_t {
-      const auto size = static_cast<DWORD>(std::min(rest.size(), kConsoleWriteUnits));
-      DWORD written = 0;
-      if (WriteConsoleW(output_, rest.data(), size, &written, nullptr) == 0) return -1;
-      return static_cast<std::ptrdiff_t>(written);
-    });
+    return writeConsoleUnits(output_, units);
   }
 
-  bool writeFile(std::string_view bytes) {
-    return writeAll(bytes, [this](std::string_view rest) -> std::ptrdiff_t {
-      const auto size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), MAXDWORD));
-      DWORD written = 0;
-      if (WriteFile(output_, rest.data(), size, &written, nullptr) == 0) return -1;
-      return static_cast<std::ptrdiff_t>(written);
-    });
-  }
+  bool writeFile(std::string_view bytes) { return writeFileBytes(output_, bytes); }
 
   HANDLE input_;
   HANDLE output_;
@@ -170,6 +176,18 @@ std::unique_ptr<ConsoleDevice> openStandardConsole() { return std::make_unique<W
 // The transcript bytes on Windows are CP932, as on Linux under LC_ALL=C;
 // a console window gets them as UTF-16 whatever its code page.
 ConsoleEncoding detectConsoleEncoding() { return ConsoleEncoding::kShiftJis; }
+
+Language detectUserLanguage() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::kJapanese
+                                                                    : Language::kEnglish;
+}
+
+// The bytes are whole lines, so no character is split between two writes.
+bool writeStandardError(std::string_view bytes) {
+  const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+  if (isConsole(errors)) return writeConsoleUnits(errors, toUtf16(bytes, kShiftJisCodePage));
+  return writeFileBytes(errors, bytes);
+}
 
 std::string convertText(std::string_view utf8, ConsoleEncoding encoding) {
   if (encoding == ConsoleEncoding::kUtf8) return std::string(utf8);

@@ -38,17 +38,17 @@ bool exists(const char* path) { return std::filesystem::exists(path); }
 }  // namespace
 
 TEST(Locale, AnEucJpLocaleGetsEucJp) {
-  const char* const kLocaledef = "/usr/bin/localedef";
-  if (!exists(kLocaledef)) GTEST_SKIP() << "no " << kLocaledef << " to make an EUC-JP locale";
+  REQUIRE_TOOL(kLocaledef);
   if (!exists("/usr/share/i18n/locales/ja_JP") || !(exists("/usr/share/i18n/charmaps/EUC-JP.gz") ||
                                                     exists("/usr/share/i18n/charmaps/EUC-JP"))) {
     GTEST_SKIP() << "no ja_JP locale source or EUC-JP charmap in /usr/share/i18n (package locales)";
   }
   ScratchDirectory locales;
-  const ProgramRun made =
-      runProgram({kLocaledef, "-i", "ja_JP", "-f", "EUC-JP", locales.path + "/ja_JP.eucJP"},
-                 locales.path, programEnvironment("C"), "");
-  ASSERT_EQ(made.exitStatus, 0) << made.output << made.errors;
+  const ProgramRun made = runProgram(
+      {toolPath(kLocaledef), "-i", "ja_JP", "-f", "EUC-JP", locales.path + "/ja_JP.eucJP"},
+      locales.path, programEnvironment("C"), "");
+  // What the program does is tested only once the locale is there.
+  if (made.exitStatus != 0) GTEST_SKIP() << "localedef could not make ja_JP.eucJP: " << made.errors;
 
   ScratchDirectory directory;
   const ProgramRun run =

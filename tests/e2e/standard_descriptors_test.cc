@@ -2,7 +2,6 @@
 // do: the program fills them with /dev/null, so that no file it opens can
 // take one of them and have console text written into it.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -11,8 +10,6 @@
 #include "storage/slot_line.h"
 
 namespace {
-
-const char* const kStrace = "/usr/bin/strace";
 
 // Place 1 gets magic 10, and the list goes to slot 5.
 const std::string kSaveSlot5 = "S\nM\n1\n10\ny\nE\n.\nI\nO\n5\ny\n";
@@ -34,7 +31,7 @@ std::string savedFile() {
 }
 
 TEST(StandardDescriptors, ClosedOnesAreFilledAndNeverHoldAFile) {
-  if (access(kStrace, X_OK) != 0) GTEST_SKIP() << kStrace << " is not installed";
+  REQUIRE_TOOL(kStrace);
   const struct {
     const char* redirections;
     std::string input;
@@ -52,9 +49,10 @@ TEST(StandardDescriptors, ClosedOnesAreFilledAndNeverHoldAFile) {
     ScratchDirectory directory, logDirectory;
     ASSERT_TRUE(writeWholeFile(directory.path + "/magicfield.dat", startingFile()));
     const std::string log = logDirectory.path + "/trace";
-    const ProgramRun run = runProgram({kStrace, "-f", "-qq", "-y", "-o", log, "/bin/sh", "-c",
-                                       std::string("exec \"$0\" ") + c.redirections, programPath()},
-                                      directory.path, tracedProgramEnvironment("C.UTF-8"), c.input);
+    const ProgramRun run =
+        runProgram({toolPath(kStrace), "-f", "-qq", "-y", "-o", log, "/bin/sh", "-c",
+                    std::string("exec \"$0\" ") + c.redirections, programPath()},
+                   directory.path, tracedProgramEnvironment("C.UTF-8"), c.input);
     EXPECT_EQ(run.exitStatus, 0) << c.redirections << ": " << run.errors;
     std::string text;
     ASSERT_TRUE(readWholeFile(directory.path + "/magicfield.dat", text));

@@ -8,10 +8,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
-#include <thread>
 
 #include "program.h"
 
@@ -21,7 +23,10 @@ class Terminal {
  public:
   Terminal() {
     master_ = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) return;
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+      missing_ = std::string("no pseudo-terminal here: ") + std::strerror(errno);
+      return;
+    }
     const std::string slave = ptsname(master_);
     ScratchDirectory* directory = &directory_;
     child_ = fork();
@@ -44,6 +49,8 @@ class Terminal {
     if (master_ >= 0) close(master_);
   }
 
+  // Why there is no terminal to start the program at; empty when there is.
+  const std::string& missing() const { return missing_; }
   bool started() const { return child_ > 0; }
 
   void type(const std::string& keys) {
@@ -51,23 +58,18 @@ class Terminal {
   }
 
   // Reads the screen until `text` has appeared after what was already
-  // seen; false when it does not within the time.
-  bool waitFor(const std::string& text,
-               std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+  // seen, and gives what came before it; nullopt when it does not within
+  // the time, which is generous for a sanitized build on a busy machine.
+  std::optional<std::string> waitFor(const std::string& text,
+                                     std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (screen_.find(text, seen_) == std::string::npos) {
-      if (!readSome(deadline)) return false;
+      if (!readSome(deadline)) return std::nullopt;
     }
-    seen_ = screen_.find(text, seen_) + text.size();
-    return true;
-  }
-
-  // Everything on the screen after what was seen, waiting `span` for more.
-  std::string collect(std::chrono::milliseconds span) {
-    const auto deadline = std::chrono::steady_clock::now() + span;
-    while (readSome(deadline)) {
-    }
-    return screen_.substr(seen_);
+    const std::size_t found = screen_.find(text, seen_);
+    std::string before = screen_.substr(seen_, found - seen_);
+    seen_ = found + text.size();
+    return before;
   }
 
   bool running() { return waitpid(child_, &status_, WNOHANG) == 0; }
@@ -99,12 +101,14 @@ class Terminal {
   bool exited_ = false;
   std::string screen_;
   std::size_t seen_ = 0;
+  std::string missing_;
 };
 
 }  // namespace
 
 TEST(Terminal, PromptsAreVisibleAndTypedAheadLinesAreDropped) {
   Terminal terminal;
+  if (!terminal.missing().empty()) GTEST_SKIP() << terminal.missing();
   ASSERT_TRUE(terminal.started());
   ASSERT_TRUE(terminal.waitFor("command : ")) << "no prompt before the wait";
 
@@ -113,8 +117,13 @@ TEST(Terminal, PromptsAreVisibleAndTypedAheadLinesAreDropped) {
   terminal.type("x\nE\nY\n");
   ASSERT_TRUE(terminal.waitFor("未定義のコマンド : 『 x 』"));
   ASSERT_TRUE(terminal.waitFor("command : "));
-  const std::string later = terminal.collect(std::chrono::milliseconds(500));
-  EXPECT_EQ(later.find("終了しますか"), std::string::npos) << later;
+  // z, typed once that prompt shows, is the next answer: had E been taken,
+  // the exit question would come first and Y would end the program.
+  terminal.type("z\n");
+  const std::optional<std::string> beforeZ = terminal.waitFor("未定義のコマンド : 『 z 』");
+  ASSERT_TRUE(beforeZ) << "z was not taken as the answer";
+  EXPECT_EQ(beforeZ->find("終了しますか"), std::string::npos) << *beforeZ;
+  ASSERT_TRUE(terminal.waitFor("command : "));
   EXPECT_TRUE(terminal.running());
 
   terminal.type("E\n");

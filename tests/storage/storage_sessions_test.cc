@@ -296,7 +296,8 @@ TimedRun timedRun(const ScratchDirectory& directory, const std::string& input,
   return {std::move(run), Clock::now() - start};
 }
 
-constexpr auto kMargin = std::chrono::seconds(2);
+// Room for a sanitized build to start on a busy machine.
+constexpr auto kMargin = std::chrono::seconds(5);
 
 TEST(SlotFileLock, ALockHeldLongerThanTheWaitIsSaidAndNothingChanges) {
   ScratchDirectory directory;
@@ -334,11 +335,12 @@ TEST(SlotFileLock, ALockLetGoWithinTheWaitOnlyDelays) {
   ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
   EXPECT_EQ(text, slotFile(1));
 
-  // Loads share: another program's shared lock holds no load up.
-  const LockHolder reader(directory, F_RDLCK, kHold * 2);
+  // Loads share: another program's shared lock, held longer than a load
+  // would wait, holds no load up.
+  const LockHolder reader(directory, F_RDLCK, kLockWait + kMargin);
   const TimedRun load = timedRun(directory, "I\nI\n1\ny\n");
   EXPECT_TRUE(contains(load.run.output, "読み込みました\n")) << load.run.output;
-  EXPECT_LT(load.took, kHold);
+  EXPECT_LT(load.took, kLockWait);
 }
 
 // A lock that fails at the slot, after the load has looked for a leftover
