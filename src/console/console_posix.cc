@@ -17,6 +17,16 @@
 
 namespace {
 
+bool writeAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return true;
+}
+
 class PosixConsole final : public ConsoleDevice {
  public:
   std::ptrdiff_t read(char* buffer, std::size_t size) override {
@@ -30,15 +40,7 @@ class PosixConsole final : public ConsoleDevice {
 
   void dropTypedAhead() override { tcflush(STDIN_FILENO, TCIFLUSH); }
 
-  bool write(std::string_view bytes) override {
-    while (!bytes.empty()) {
-      const ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-      if (count < 0 && errno == EINTR) continue;
-      if (count <= 0) return false;
-      bytes.remove_prefix(static_cast<std::size_t>(count));
-    }
-    return true;
-  }
+  bool write(std::string_view bytes) override { return writeAll(STDOUT_FILENO, bytes); }
 
  private:
   bool interactive_ = isatty(STDIN_FILENO) == 1;
@@ -109,6 +111,13 @@ ConsoleEncoding detectConsoleEncoding() {
   facts.lang = environmentValue("LANG");
   return encodingForLocale(facts);
 }
+
+Language detectUserLanguage() {
+  return languageForSettings({environmentValue("LANGUAGE"), environmentValue("LC_ALL"),
+                              environmentValue("LC_MESSAGES"), environmentValue("LANG")});
+}
+
+bool writeStandardError(std::string_view bytes) { return writeAll(STDERR_FILENO, bytes); }
 
 std::string convertText(std::string_view utf8, ConsoleEncoding encoding) {
   if (encoding == ConsoleEncoding::kUtf8) return std::string(utf8);

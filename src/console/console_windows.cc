@@ -54,6 +54,28 @@ std::string toCodePage(std::wstring_view units, UINT codePage) {
 
 std::string toShiftJis(std::wstring_view units) { return toCodePage(units, kShiftJisCodePage); }
 
+bool writeConsoleUnits(HANDLE console, std::wstring_view units) {
+  while (!units.empty()) {
+    const auto size = static_cast<DWORD>(std::min(units.size(), kConsoleWriteUnits));
+    DWORD written = 0;
+    if (WriteConsoleW(console, units.data(), size, &written, nullptr) == 0 || written == 0) {
+      return false;
+    }
+    units.remove_prefix(written);
+  }
+  return true;
+}
+
+bool writeFileBytes(HANDLE file, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
+    DWORD written = 0;
+    if (WriteFile(file, bytes.data(), size, &written, nullptr) == 0 || written == 0) return false;
+    bytes.remove_prefix(written);
+  }
+  return true;
+}
+
 class WindowsConsole final : public ConsoleDevice {
  public:
   WindowsConsole()
@@ -131,28 +153,10 @@ class WindowsConsole final : public ConsoleDevice {
     const std::wstring units =
         toUtf16(std::string_view(heldBytes_).substr(0, whole), kShiftJisCodePage);
     heldBytes_.erase(0, whole);
-    for (std::wstring_view rest = units; !rest.empty();) {
-      const auto size = static_cast<DWORD>(std::min(rest.size(), kConsoleWriteUnits));
-      DWORD written = 0;
-      if (WriteConsoleW(output_, rest.data(), size, &written, nullptr) == 0 || written == 0) {
-        return false;
-      }
-      rest.remove_prefix(written);
-    }
-    return true;
+    return writeConsoleUnits(output_, units);
   }
 
-  bool writeFile(std::string_view bytes) {
-    while (!bytes.empty()) {
-      const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
-      DWORD written = 0;
-      if (WriteFile(output_, bytes.data(), size, &written, nullptr) == 0 || written == 0) {
-        return false;
-      }
-      bytes.remove_prefix(written);
-    }
-    return true;
-  }
+  bool writeFile(std::string_view bytes) { return writeFileBytes(output_, bytes); }
 
   HANDLE input_;
   HANDLE output_;
@@ -175,6 +179,18 @@ std::unique_ptr<ConsoleDevice> openStandardConsole() { return std::make_unique<W
 // The transcript bytes on Windows are CP932, as on Linux under LC_ALL=C;
 // a console window gets them as UTF-16 whatever its code page.
 ConsoleEncoding detectConsoleEncoding() { return ConsoleEncoding::kShiftJis; }
+
+Language detectUserLanguage() {
+  return PRIMARYLANGID(GetUserDefaultUILanguage()) == LANG_JAPANESE ? Language::kJapanese
+                                                                    : Language::kEnglish;
+}
+
+// The bytes are whole lines, so no character is split between two writes.
+bool writeStandardError(std::string_view bytes) {
+  const HANDLE errors = GetStdHandle(STD_ERROR_HANDLE);
+  if (isConsole(errors)) return writeConsoleUnits(errors, toUtf16(bytes, kShiftJisCodePage));
+  return writeFileBytes(errors, bytes);
+}
 
 std::string convertText(std::string_view utf8, ConsoleEncoding encoding) {
   if (encoding == ConsoleEncoding::kUtf8) return std::string(utf8);

@@ -1,6 +1,7 @@
 // What only the platform can do for the console: move bytes in and out,
-// tell a terminal from a pipe, drop typed-ahead input, and pick and convert
-// the encoding. Each platform implements all of it in one file of its own.
+// tell a terminal from a pipe, drop typed-ahead input, pick and convert the
+// encoding, and tell the user's language. Each platform implements all of it in one file of its
+// own.
 #pragma once
 
 #include <cstddef>
@@ -9,6 +10,7 @@
 #include <string_view>
 
 #include "console/encoding.h"
+#include "console/user_language.h"
 
 // The two ends of a console: the bytes the user types and the bytes shown.
 class ConsoleDevice {
@@ -38,6 +40,14 @@ std::unique_ptr<ConsoleDevice> openStandardConsole();
 
 // The encoding the user's console shows the program's texts in.
 ConsoleEncoding detectConsoleEncoding();
+
+// The user's language, for the messages about the command line: from the
+// environment as gettext reads it, or the user's display language on Windows.
+Language detectUserLanguage();
+
+// Writes bytes in the console's encoding to standard error; a console
+// window shows them as text whatever its code page. False when that failed.
+bool writeStandardError(std::string_view bytes);
 
 // UTF-8 text in the encoding; a character the encoding cannot hold, or a
 // broken sequence, comes out as '?'.

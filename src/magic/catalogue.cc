@@ -1,8 +1,7 @@
 #include "magic/catalogue.h"
 
+#include <algorithm>
 #include <array>
-#include <iomanip>
-#include <sstream>
 
 #include "console/encoding.h"
 
@@ -52,12 +51,14 @@ std::string padRight(std::string_view text, int width) {
 }
 
 std::string helpCell(MagicId id, int numberWidth, MagicHelpForm form) {
-  std::ostringstream cell;
-  cell << std::setw(numberWidth) << std::setfill(numberWidth == kCellNumberWidth ? '0' : ' ') << id
-       << ':';
+  const std::string number = std::to_string(id);
+  const char fill = numberWidth == kCellNumberWidth ? '0' : ' ';
+  std::string cell(
+      static_cast<std::size_t>(std::max(0, numberWidth - static_cast<int>(number.size()))), fill);
+  cell += number + ':';
   std::string_view name = entry(id).name;
   if (id == kZombie && form == MagicHelpForm::kUseProbability) name = kZombieDashName;
-  return cell.str() + padRight(name, kDisplayNameWidth);
+  return cell + padRight(name, kDisplayNameWidth);
 }
 
 // One row, 1 to 10, of the number/magic table, without its line end.

@@ -1,6 +1,7 @@
 #include "shell/command_line.h"
 
 #include <optional>
+#include <utility>
 
 #include "console/platform.h"
 #include "shell/odds_command.h"
@@ -8,7 +9,60 @@
 
 namespace {
 
-constexpr std::string_view kHelpText =
+// The texts about the command line in the two languages it speaks: a table
+// here, since two languages and six texts need no message catalogue (nor
+// its library, its files to install and its lookups at start-up).
+struct CommandLineTexts {
+  std::string_view help;
+  std::string_view unknownOption;  // then the argument as typed
+  std::string_view notASlot;       // then the argument as typed
+  std::string_view seeHelp;        // after the argument
+  std::string_view oddsCombined;
+  std::string_view outputFailed;
+};
+
+constexpr CommandLineTexts kEnglish = {
+    "Usage: seryuka [OPTION]\n"
+    "       seryuka --odds [SLOT...]\n"
+    "\n"
+    "Plans the magic list that the battle ability Seryuka casts from every\n"
+    "turn: set magics into its 32 places, simulate battle turns, see how likely\n"
+    "each magic is to be cast, and save lists to a slot file and load them.\n"
+    "\n"
+    "The program itself speaks Japanese: its menus and messages are Japanese.\n"
+    "It is interactive and reads one answer per line; a file of answers, one\n"
+    "per line, can be piped in and is followed as typed:\n"
+    "  cat answers.txt | seryuka\n"
+    "\n"
+    "The slot file magicfield.dat lives in the working directory (the one the\n"
+    "program is started in): it is read and written there.\n"
+    "\n"
+    "The terminal's encoding follows the locale:\n"
+    "  - UTF-8 when the locale's character set is UTF-8; also when the locale\n"
+    "    is not installed but the first of LC_ALL, LC_CTYPE and LANG that is\n"
+    "    set names UTF-8 (ja_JP.UTF-8, for instance).\n"
+    "  - EUC-JP for an EUC-JP locale.\n"
+    "  - Shift-JIS (CP932) otherwise, C and POSIX included.\n"
+    "This help and the messages about the command line are in Japanese when the\n"
+    "user's language is Japanese (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and in\n"
+    "English otherwise.\n"
+    "\n"
+    "Options:\n"
+    "  -h, --help     show this help and exit\n"
+    "  -V, --version  show the version and exit\n"
+    "  --odds [SLOT...]\n"
+    "                 show the use probability of every magic in the lists\n"
+    "                 saved in slots 1 to 8 of magicfield.dat, and exit; with\n"
+    "                 no slot given, every slot that is not empty. Nothing is\n"
+    "                 written to the file.\n",
+    "seryuka: unknown option: ",
+    "seryuka: a slot is a number from 1 to 8: ",
+    " (see seryuka --help)\n",
+    "seryuka: --odds takes nothing but slot numbers (see seryuka --help)\n",
+    "seryuka: cannot write to standard output\n",
+};
+
+constexpr CommandLineTexts kJapanese = {
     "使い方: seryuka [オプション]\n"
     "        seryuka --odds [スロット...]\n"
     "\n"
@@ -29,6 +83,9 @@ constexpr std::string_view kHelpText =
     "    いるものが UTF-8 を指していれば（ja_JP.UTF-8 など）UTF-8。\n"
     "  - EUC-JP のロケールなら EUC-JP。\n"
     "  - それ以外（C、POSIX を含む）は Shift-JIS（CP932）。\n"
+    "この使い方とコマンドラインについてのメッセージは、ユーザーの言語が\n"
+    "日本語のとき（LANGUAGE、LC_ALL、LC_MESSAGES、LANG で決まります）は\n"
+    "日本語、それ以外では英語で表示します。\n"
     "\n"
     "オプション:\n"
     "  -h, --help     この使い方を表示して終了します\n"
@@ -37,7 +94,17 @@ constexpr std::string_view kHelpText =
     "                 magicfield.dat のスロット（1 から 8）に保存した魔法欄の、\n"
     "                 魔法ごとの使用確率を表示して終了します。スロットを\n"
     "                 指定しないときは、空でないスロットをすべて表示します。\n"
-    "                 ファイルには何も書き込みません\n";
+    "                 ファイルには何も書き込みません\n",
+    "seryuka: 不明なオプションです: ",
+    "seryuka: スロットは 1 から 8 の数字で指定してください: ",
+    "（使い方は seryuka --help）\n",
+    "seryuka: --odds にはスロットの番号のほか何も付けられません（使い方は seryuka --help）\n",
+    "seryuka: 標準出力に書き込めません\n",
+};
+
+const CommandLineTexts& textsFor(Language language) {
+  return language == Language::kJapanese ? kJapanese : kEnglish;
+}
 
 constexpr std::string_view kOddsOption = "--odds";
 
@@ -59,33 +126,23 @@ std::optional<int> slotNamed(std::string_view argument) {
 }
 
 // The argument is written as typed, like an undefined command's echo.
-std::string unknownArgumentLine(std::string_view argument, ConsoleEncoding encoding) {
-  return convertText("seryuka: 不明なオプションです: ", encoding) + std::string(argument) +
-         convertText("（使い方は seryuka --help）\n", encoding);
-}
-
-std::string notASlotLine(std::string_view argument, ConsoleEncoding encoding) {
-  return convertText("seryuka: スロットは 1 から 8 の数字で指定してください: ", encoding) +
-         std::string(argument) + convertText("（使い方は seryuka --help）\n", encoding);
-}
-
-std::string oddsCombinedLine(ConsoleEncoding encoding) {
-  return convertText(
-      "seryuka: --odds にはスロットの番号のほか何も付けられません（使い方は seryuka --help）\n",
-      encoding);
+std::string argumentLine(std::string_view before, std::string_view argument,
+                         const CommandLineTexts& texts, ConsoleEncoding encoding) {
+  return convertText(before, encoding) + std::string(argument) +
+         convertText(texts.seeHelp, encoding);
 }
 
 // --odds first, then nothing but slots.
 CommandLineReply replyToOddsArguments(const std::vector<std::string_view>& arguments,
-                                      ConsoleEncoding encoding) {
+                                      ConsoleEncoding encoding, const CommandLineTexts& texts) {
   std::vector<int> slots;
   for (std::size_t index = 1; index < arguments.size(); ++index) {
     const std::string_view argument = arguments[index];
     if (optionNamed(argument) != Option::kNone) {
-      return {"", oddsCombinedLine(encoding), kUsageStatus};
+      return {"", convertText(texts.oddsCombined, encoding), kUsageStatus};
     }
     const std::optional<int> slot = slotNamed(argument);
-    if (!slot) return {"", notASlotLine(argument, encoding), kUsageStatus};
+    if (!slot) return {"", argumentLine(texts.notASlot, argument, texts, encoding), kUsageStatus};
     slots.push_back(*slot);
   }
   return replyToOdds(std::move(slots), encoding);
@@ -94,25 +151,29 @@ CommandLineReply replyToOddsArguments(const std::vector<std::string_view>& argum
 }  // namespace
 
 CommandLineReply replyToCommandLine(const std::vector<std::string_view>& arguments,
-                                    ConsoleEncoding encoding) {
+                                    ConsoleEncoding encoding, Language language) {
+  const CommandLineTexts& texts = textsFor(language);
   if (!arguments.empty() && arguments.front() == kOddsOption) {
-    return replyToOddsArguments(arguments, encoding);
+    return replyToOddsArguments(arguments, encoding, texts);
   }
   Option first = Option::kNone;
   for (const std::string_view argument : arguments) {
     const Option option = optionNamed(argument);
-    if (option == Option::kNone) return {"", unknownArgumentLine(argument, encoding), kUsageStatus};
-    if (option == Option::kOdds) return {"", oddsCombinedLine(encoding), kUsageStatus};
+    if (option == Option::kNone) {
+      return {"", argumentLine(texts.unknownOption, argument, texts, encoding), kUsageStatus};
+    }
+    if (option == Option::kOdds)
+      return {"", convertText(texts.oddsCombined, encoding), kUsageStatus};
     if (first == Option::kNone) first = option;
   }
-  if (first == Option::kHelp) return {convertText(helpText(), encoding), "", 0};
+  if (first == Option::kHelp) return {convertText(helpText(language), encoding), "", 0};
   return {versionLine(), "", 0};
 }
 
-std::string_view helpText() { return kHelpText; }
+std::string_view helpText(Language language) { return textsFor(language).help; }
 
 std::string versionLine() { return std::string("seryuka ") + SERYUKA_VERSION + "\n"; }
 
-std::string outputFailedLine(ConsoleEncoding encoding) {
-  return convertText("seryuka: 標準出力に書き込めません\n", encoding);
+std::string outputFailedLine(ConsoleEncoding encoding, Language language) {
+  return convertText(textsFor(language).outputFailed, encoding);
 }

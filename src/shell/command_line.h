@@ -1,7 +1,8 @@
 // The program's command line. With no arguments the interactive program
 // starts; -h/--help and -V/--version answer and end it, and so does
 // --odds [SLOT...] with its report; any other argument is a mistake. The
-// replies are built apart from their writing, for tests.
+// replies are built apart from their writing, for tests. They are in
+// Japanese for a user whose language is Japanese, else in English (ASCII).
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "console/console.h"
+#include "console/user_language.h"
 
 // The exit status of a command line that cannot be understood.
 constexpr int kUsageStatus = 2;
@@ -25,17 +27,17 @@ struct CommandLineReply {
 // option decides. --odds stands first and alone but for its slots, and its
 // reply reads magicfield.dat in the working directory.
 CommandLineReply replyToCommandLine(const std::vector<std::string_view>& arguments,
-                                    ConsoleEncoding encoding);
+                                    ConsoleEncoding encoding, Language language);
 
-// The usage, in Japanese, as UTF-8 text.
-std::string_view helpText();
+// The usage, as UTF-8 text.
+std::string_view helpText(Language language);
 
 // The program's name and version, as one line.
 std::string versionLine();
 
 // The line for standard error when standard output cannot be written.
-std::string outputFailedLine(ConsoleEncoding encoding);
+std::string outputFailedLine(ConsoleEncoding encoding, Language language);
 
-// Writes the reply to the arguments and gives the exit status. Throws
-// OutputFailed when the console cannot take the reply.
+// Writes the reply to the arguments, in the user's language, and gives the
+// exit status. Throws OutputFailed when the console cannot take the reply.
 int answerCommandLine(Console& console, const std::vector<std::string_view>& arguments);

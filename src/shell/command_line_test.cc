@@ -8,63 +8,116 @@
 
 #include "console/platform.h"
 
+namespace {
+
+constexpr Language kLanguages[] = {Language::kEnglish, Language::kJapanese};
+
+bool isAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+const char* nameOf(Language language) {
+  return language == Language::kJapanese ? "Japanese" : "English";
+}
+
+}  // namespace
+
 TEST(CommandLine, OptionsAnswerOnStandardOutput) {
-  const std::string help = convertText(helpText(), ConsoleEncoding::kShiftJis);
-  const struct {
-    std::vector<std::string_view> arguments;
-    std::string output;
-  } cases[] = {
-      {{"-h"}, help},
-      {{"--help"}, help},
-      {{"-V"}, versionLine()},
-      {{"--version"}, versionLine()},
-      {{"-h", "--version"}, help},  // the first option decides
-      {{"-V", "-h"}, versionLine()},
-  };
-  for (const auto& c : cases) {
-    const CommandLineReply reply = replyToCommandLine(c.arguments, ConsoleEncoding::kShiftJis);
-    EXPECT_EQ(reply.output, c.output) << c.arguments.front();
-    EXPECT_EQ(reply.errors, "") << c.arguments.front();
-    EXPECT_EQ(reply.status, 0) << c.arguments.front();
+  for (const Language language : kLanguages) {
+    const std::string help = convertText(helpText(language), ConsoleEncoding::kShiftJis);
+    const struct {
+      std::vector<std::string_view> arguments;
+      std::string output;
+    } cases[] = {
+        {{"-h"}, help},
+        {{"--help"}, help},
+        {{"-V"}, versionLine()},
+        {{"--version"}, versionLine()},
+        {{"-h", "--version"}, help},  // the first option decides
+        {{"-V", "-h"}, versionLine()},
+    };
+    for (const auto& c : cases) {
+      const CommandLineReply reply =
+          replyToCommandLine(c.arguments, ConsoleEncoding::kShiftJis, language);
+      EXPECT_EQ(reply.output, c.output) << c.arguments.front() << " in " << nameOf(language);
+      EXPECT_EQ(reply.errors, "") << c.arguments.front();
+      EXPECT_EQ(reply.status, 0) << c.arguments.front();
+    }
   }
 }
 
-TEST(CommandLine, AnyOtherArgumentIsNamedOnStandardError) {
+// Each mistake is one line naming the argument and the help, with status 2;
+// English in ASCII, Japanese in the console's encoding.
+TEST(CommandLine, AMistakeIsOneLineOnStandardErrorInTheUsersLanguage) {
   const struct {
     std::vector<std::string_view> arguments;
-    std::string_view named;
+    std::string_view named;  // empty: the line names no argument
   } cases[] = {
-      {{"-x"}, "-x"},       {{"--helps"}, "--helps"},
-      {{"help"}, "help"},   {{"-H"}, "-H"},
-      {{"-hV"}, "-hV"},     {{"-"}, "-"},
-      {{"--"}, "--"},       {{"--help", "extra"}, "extra"},
-      {{"-V", "-v"}, "-v"}, {{"\x82\xA0"}, "\x82\xA0"},  // bytes as typed, never converted
+      {{"-x"}, "-x"},           {{"--helps"}, "--helps"},
+      {{"help"}, "help"},       {{"-H"}, "-H"},
+      {{"-hV"}, "-hV"},         {{"-"}, "-"},
+      {{"--"}, "--"},           {{"--help", "extra"}, "extra"},
+      {{"-V", "-v"}, "-v"},     {{"\x82\xA0"}, "\x82\xA0"},  // bytes as typed, never converted
+      {{"--odds", "0"}, "0"},   {{"--odds", "9"}, "9"},
+      {{"--odds", "12"}, "12"}, {{"--odds", "1", "x"}, "x"},
+      {{"--odds", "-V"}, ""},   {{"--odds", "2", "--odds"}, ""},
+      {{"-h", "--odds"}, ""},
   };
-  for (const auto& c : cases) {
-    const CommandLineReply reply = replyToCommandLine(c.arguments, ConsoleEncoding::kUtf8);
-    EXPECT_EQ(reply.output, "") << c.named;
-    EXPECT_EQ(reply.status, 2) << c.named;  // what a caller sees
-    EXPECT_NE(reply.errors.find(std::string(": ") + std::string(c.named)), std::string::npos)
-        << reply.errors;
-    EXPECT_NE(reply.errors.find("seryuka --help"), std::string::npos) << reply.errors;
-    EXPECT_EQ(std::count(reply.errors.begin(), reply.errors.end(), '\n'), 1) << reply.errors;
-    EXPECT_EQ(reply.errors.back(), '\n');
+  for (const Language language : kLanguages) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(c.arguments.back()) + " in " + nameOf(language);
+      const CommandLineReply reply =
+          replyToCommandLine(c.arguments, ConsoleEncoding::kShiftJis, language);
+      const std::string& errors = reply.errors;
+      EXPECT_EQ(reply.output, "") << what;
+      EXPECT_EQ(reply.status, 2) << what;  // what a caller sees
+      if (!c.named.empty()) {
+        EXPECT_NE(errors.find(": " + std::string(c.named)), std::string::npos) << errors;
+      }
+      EXPECT_NE(errors.find("seryuka --help"), std::string::npos) << errors;
+      EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+      std::string withoutArgument = errors;
+      if (!c.named.empty()) withoutArgument.erase(errors.find(c.named), c.named.size());
+      EXPECT_EQ(isAscii(withoutArgument), language == Language::kEnglish) << errors;
+    }
   }
 }
 
 TEST(CommandLine, HelpTellsWhatAPlayerNeedsOnEightyColumns) {
-  const std::string help(helpText());
-  for (const char* needed :
+  const struct {
+    Language language;
+    std::vector<const char*> needed;
+  } cases[] = {
+      {Language::kJapanese,
        {"対話式", "パイプ", "magicfield.dat", "作業ディレクトリ", "LC_ALL", "LC_CTYPE", "LANG",
-        "UTF-8", "EUC-JP", "CP932", "--help", "--version", "--odds"}) {
-    EXPECT_NE(help.find(needed), std::string::npos) << needed;
+        "UTF-8", "EUC-JP", "CP932", "LANGUAGE", "LC_MESSAGES", "--help", "--version", "--odds"}},
+      {Language::kEnglish,
+       {"speaks Japanese", "interactive", "piped", "magicfield.dat", "working directory", "LC_ALL",
+        "LC_CTYPE", "LANG", "UTF-8", "EUC-JP", "CP932", "LANGUAGE", "LC_MESSAGES", "--help",
+        "--version", "--odds"}},
+  };
+  for (const auto& c : cases) {
+    const std::string help(helpText(c.language));
+    for (const char* needed : c.needed) {
+      EXPECT_NE(help.find(needed), std::string::npos) << needed;
+    }
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);) {
+      EXPECT_LT(shiftJisWidth(line), 80) << line;
+    }
+    for (const ConsoleEncoding encoding : {ConsoleEncoding::kEucJp, ConsoleEncoding::kShiftJis}) {
+      EXPECT_EQ(convertText(help, encoding).find('?'), std::string::npos) << nameOf(c.language);
+    }
   }
-  std::istringstream lines(help);
-  for (std::string line; std::getline(lines, line);) {
-    EXPECT_LT(shiftJisWidth(line), 80) << line;
-  }
-  EXPECT_EQ(convertText(helpText(), ConsoleEncoding::kEucJp).find('?'), std::string::npos);
-  EXPECT_EQ(convertText(helpText(), ConsoleEncoding::kShiftJis).find('?'), std::string::npos);
+  EXPECT_TRUE(isAscii(helpText(Language::kEnglish)));
+}
+
+TEST(CommandLine, TheOutputFailureLineIsInTheUsersLanguage) {
+  EXPECT_EQ(outputFailedLine(ConsoleEncoding::kShiftJis, Language::kEnglish),
+            "seryuka: cannot write to standard output\n");
+  EXPECT_EQ(outputFailedLine(ConsoleEncoding::kUtf8, Language::kJapanese),
+            "seryuka: 標準出力に書き込めません\n");
 }
 
 TEST(CommandLine, VersionIsOneLineWithTheName) {

@@ -1,9 +1,9 @@
 // seryuka: plans the magic list that the Seryuka ability casts from.
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 
 #include "console/console.h"
+#include "console/platform.h"
 #include "magic/field.h"
 #include "shell/command_line.h"
 #include "shell/menu.h"
@@ -34,8 +34,7 @@ int main(int argc, char* argv[]) {
     flush(console);
     return status;
   } catch (const OutputFailed&) {
-    const std::string line = outputFailedLine(console.encoding);
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    writeStandardError(outputFailedLine(console.encoding, detectUserLanguage()));
     return 1;
   }
 }

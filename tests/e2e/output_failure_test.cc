@@ -16,12 +16,18 @@ TEST(OutputFailure, AFullDeviceStopsTheProgramAtOnce) {
   for (int i = 0; i < 10000; ++i) answers += "S\nV\nE\nY\n";
   const struct {
     const char* locale;
-    ConsoleEncoding encoding;
-  } cases[] = {{"C", ConsoleEncoding::kShiftJis}, {"C.UTF-8", ConsoleEncoding::kUtf8}};
-  for (const auto& [locale, encoding] : cases) {
+    std::string line;  // in the user's language and the console's encoding
+  } cases[] = {
+      {"C", "seryuka: cannot write to standard output\n"},
+      {"C.UTF-8", "seryuka: cannot write to standard output\n"},
+      {"ja_JP.UTF-8", "seryuka: 標準出力に書き込めません\n"},
+      {"ja_JP.SJIS",
+       convertText("seryuka: 標準出力に書き込めません\n", ConsoleEncoding::kShiftJis)},
+  };
+  for (const auto& [locale, line] : cases) {
     const ProgramRun run = runProgramWritingTo({programPath()}, directory.path,
                                                programEnvironment(locale), answers, "/dev/full");
     EXPECT_EQ(run.exitStatus, 1) << locale;
-    EXPECT_EQ(run.errors, convertText("seryuka: 標準出力に書き込めません\n", encoding)) << locale;
+    EXPECT_EQ(run.errors, line) << locale;
   }
 }

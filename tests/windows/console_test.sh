@@ -3,7 +3,8 @@
 # turns into a Windows console. The banner shows as Japanese text, a prompt
 # is on the screen before the program waits, lines typed ahead of a prompt
 # are dropped, and Japanese typed at a prompt reaches the program as its
-# CP932 bytes.
+# CP932 bytes. A mistake on the command line is said on the console in the
+# user's display language, Japanese as text too.
 #   tests/windows/console_test.sh WINE64 SERYUKA.EXE    (with WINEPREFIX set)
 set -euo pipefail
 wine=$1
@@ -27,13 +28,14 @@ fail() {
   exit 1
 }
 
-# start [REDIRECTION]: the program in a fresh terminal of its own; its exit
-# status lands in $work/status, and the pane stays for the screen to be read.
+# start [ARGUMENTS AND REDIRECTION] [VARIABLES]: the program in a fresh
+# terminal of its own, with the variables set for wine; its exit status
+# lands in $work/status, and the pane stays for the screen to be read.
 start() {
   tmux -L "$server" kill-server 2>/dev/null || true
   rm -f "$work/status" "$work/output"
   tmux -L "$server" -u new-session -d -s console -x 100 -y 40 \
-    "cd '$work' && '$wine' '$program' $1; echo \$? >'$work/status'; sleep 60"
+    "cd '$work' && env ${2:-} '$wine' '$program' $1; echo \$? >'$work/status'; sleep 60"
 }
 
 # eventually COMMAND...: true once the command succeeds, within a minute:
@@ -96,4 +98,22 @@ eventually in_output "(Yes/No) : " || fail "E was not taken"
 type y
 eventually ended || fail "the program did not end"
 [ "$(cat "$work/status")" = 0 ] || fail "exit status $(cat "$work/status")"
+echo "== a mistake on the command line, in the user's language, as text"
+start "--bogus"
+eventually ended || fail "the program did not end"
+on_screen "seryuka: unknown option: --bogus (see seryuka --help)" || fail "no English line"
+[ "$(cat "$work/status")" = 2 ] || fail "exit status $(cat "$work/status")"
+# Wine takes the display language from the locale, which must be installed
+# for its console to show Japanese: one is made for this test alone.
+mkdir -p "$work/locale"
+if localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>/dev/null ||
+  [ -d "$work/locale/ja_JP.UTF-8" ]; then
+  start "--bogus" "LOCPATH='$work/locale' LC_ALL=ja_JP.UTF-8"
+  eventually ended || fail "the program did not end"
+  on_screen "seryuka: 不明なオプションです: --bogus（使い方は seryuka --help）" ||
+    fail "no Japanese line"
+  [ "$(cat "$work/status")" = 2 ] || fail "exit status $(cat "$work/status")"
+else
+  echo "skipped the Japanese line: localedef or the ja_JP locale sources are missing"
+fi
 echo "passed"
