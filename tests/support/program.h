@@ -19,23 +19,24 @@ struct ProgramRun {
 
 // Runs `argv` in `directory` with `environment` (NAME=value entries) and
 // `input` written to its standard input, which is then closed. Several
-// threads may run programs at once.
+// threads may run programs at once. The time limits only stop a program that
+// hangs: generous, so that a sanitized build on two busy cores keeps within.
 ProgramRun runProgram(const std::vector<std::string>& argv, const std::string& directory,
                       const std::vector<std::string>& environment, const std::string& input,
-                      std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                      std::chrono::milliseconds timeout = std::chrono::minutes(2));
 
 // The same, with standard input read from the file at `inputPath`.
 ProgramRun runProgramOnFile(const std::vector<std::string>& argv, const std::string& directory,
                             const std::vector<std::string>& environment,
                             const std::string& inputPath,
-                            std::chrono::milliseconds timeout = std::chrono::seconds(60));
+                            std::chrono::milliseconds timeout = std::chrono::minutes(10));
 
 // The same, with standard output on the file at `outputPath` (an existing
 // file or device, such as /dev/full); ProgramRun::output stays empty.
 ProgramRun runProgramWritingTo(const std::vector<std::string>& argv, const std::string& directory,
                                const std::vector<std::string>& environment,
                                const std::string& input, const std::string& outputPath,
-                               std::chrono::milliseconds timeout = std::chrono::seconds(20));
+                               std::chrono::milliseconds timeout = std::chrono::minutes(2));
 
 // In a child process: becomes `argv` run in `directory` with `environment`,
 // keeping the descriptors it was given. Ends the child when that fails.
