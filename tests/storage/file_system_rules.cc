@@ -7,6 +7,8 @@
 //        and byte-range locks that are mandatory: a read or a write through
 //        another open file overlapping a range locked against it fails with
 //        EACCES.
+//   fuse: what some FUSE file systems do: a read through a descriptor
+//        opened non-blocking fails with EAGAIN.
 // Without the variable every call goes through unchanged.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -20,13 +22,14 @@
 
 namespace {
 
-enum class Rules { kNone, kNfs, kSmb };
+enum class Rules { kNone, kNfs, kSmb, kFuse };
 
 Rules rules() {
   static const Rules chosen = [] {
     const char* name = std::getenv("SERYUKA_FILE_SYSTEM_RULES");
     if (name == nullptr) return Rules::kNone;
     if (std::strcmp(name, "nfs") == 0) return Rules::kNfs;
+    if (std::strcmp(name, "fuse") == 0) return Rules::kFuse;
     return std::strcmp(name, "smb") == 0 ? Rules::kSmb : Rules::kNone;
   }();
   return chosen;
@@ -57,6 +60,13 @@ bool lockedAgainst(int fd, short type, size_t size) {
   return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
 }
 
+bool nonBlockingRegularFile(int fd) {
+  struct stat status {};
+  const int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && (flags & O_NONBLOCK) != 0 && fstat(fd, &status) == 0 &&
+         S_ISREG(status.st_mode);
+}
+
 // flock as both clients make it: a byte-range lock on the whole file.
 int wholeFileLock(int fd, int operation) {
   struct flock lock {};
@@ -83,6 +93,10 @@ ssize_t read(int fd, void* buffer, size_t size) {
     errno = EACCES;
     return -1;
   }
+  if (rules() == Rules::kFuse && nonBlockingRegularFile(fd)) {
+    errno = EAGAIN;
+    return -1;
+  }
   return real(fd, buffer, size);
 }
 
@@ -97,7 +111,8 @@ ssize_t write(int fd, const void* buffer, size_t size) {
 
 int flock(int fd, int operation) {
   static const auto real = next<FlockFunction>("flock");
-  return rules() == Rules::kNone ? real(fd, operation) : wholeFileLock(fd, operation);
+  return rules() == Rules::kNfs || rules() == Rules::kSmb ? wholeFileLock(fd, operation)
+                                                          : real(fd, operation);
 }
 
 }  // extern "C"

@@ -2,7 +2,9 @@
 // terminals open in one folder or runs a scripted session several times
 // together: saves take turns, loads never see a save half way, and a lock
 // held too long by another program is said rather than waited out. All of it
-// on a local disk, and again with the lock rules of NFS and of SMB.
+// on a local disk, and again with the lock rules of NFS and of SMB; single
+// saves and loads also where a non-blocking read fails, as on some FUSE file
+// systems.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -74,10 +76,21 @@ std::string slotFile(int savedUpTo) {
 
 // The file system whose lock rules the program meets: the local disk's, or
 // those the preloaded library gives it.
-enum class Rules { kLocal, kNfs, kSmb };
+// kFuse: a file system that answers a non-blocking read with EAGAIN.
+enum class Rules { kLocal, kNfs, kSmb, kFuse };
 
 const char* nameOf(Rules rules) {
-  return rules == Rules::kLocal ? "local" : rules == Rules::kNfs ? "nfs" : "smb";
+  switch (rules) {
+    case Rules::kLocal:
+      return "local";
+    case Rules::kNfs:
+      return "nfs";
+    case Rules::kSmb:
+      return "smb";
+    case Rules::kFuse:
+      break;
+  }
+  return "fuse";
 }
 
 std::vector<std::string> environmentUnder(Rules rules, std::vector<std::string> environment) {
@@ -246,7 +259,7 @@ TEST(ManySessions, SaveInTurnAndLoadWholeSlotsUnderEachFileSystemsRules) {
 class UnderRules : public testing::TestWithParam<Rules> {};
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, UnderRules,
-                         testing::Values(Rules::kLocal, Rules::kNfs, Rules::kSmb),
+                         testing::Values(Rules::kLocal, Rules::kNfs, Rules::kSmb, Rules::kFuse),
                          [](const testing::TestParamInfo<Rules>& info) {
                            return std::string(nameOf(info.param));
                          });
