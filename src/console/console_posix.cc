@@ -14,17 +14,18 @@
 
 #include "console/locale_encoding.h"
 #include "console/platform.h"
+#include "console/write_all.h"
 
 namespace {
 
-bool writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
+// Every byte to the descriptor; false when a write failed.
+bool writeDescriptor(int fd, std::string_view bytes) {
+  return writeAll(bytes, [fd](std::string_view rest) -> std::ptrdiff_t {
+    for (;;) {
+      const ssize_t count = ::write(fd, rest.data(), rest.size());
+      if (count >= 0 || errno != EINTR) return count;
+    }
+  });
 }
 
 class PosixConsole final : public ConsoleDevice {
@@ -40,7 +41,7 @@ class PosixConsole final : public ConsoleDevice {
 
   void dropTypedAhead() override { tcflush(STDIN_FILENO, TCIFLUSH); }
 
-  bool write(std::string_view bytes) override { return writeAll(STDOUT_FILENO, bytes); }
+  bool write(std::string_view bytes) override { return writeDescriptor(STDOUT_FILENO, bytes); }
 
  private:
   bool interactive_ = isatty(STDIN_FILENO) == 1;
@@ -117,7 +118,7 @@ Language detectUserLanguage() {
                               environmentValue("LC_MESSAGES"), environmentValue("LANG")});
 }
 
-bool writeStandardError(std::string_view bytes) { return writeAll(STDERR_FILENO, bytes); }
+bool writeStandardError(std::string_view bytes) { return writeDescriptor(STDERR_FILENO, bytes); }
 
 std::string convertText(std::string_view utf8, ConsoleEncoding encoding) {
   if (encoding == ConsoleEncoding::kUtf8) return std::string(utf8);

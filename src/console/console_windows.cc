@@ -12,6 +12,7 @@
 
 #include "console/console_windows_text.h"
 #include "console/platform.h"
+#include "console/write_all.h"
 
 namespace {
 
@@ -55,25 +56,21 @@ std::string toCodePage(std::wstring_view units, UINT codePage) {
 std::string toShiftJis(std::wstring_view units) { return toCodePage(units, kShiftJisCodePage); }
 
 bool writeConsoleUnits(HANDLE console, std::wstring_view units) {
-  while (!units.empty()) {
-    const auto size = static_cast<DWORD>(std::min(units.size(), kConsoleWriteUnits));
+  return writeAll(units, [console](std::wstring_view rest) -> std::ptrdiff_t {
+    const auto size = static_cast<DWORD>(std::min(rest.size(), kConsoleWriteUnits));
     DWORD written = 0;
-    if (WriteConsoleW(console, units.data(), size, &written, nullptr) == 0 || written == 0) {
-      return false;
-    }
-    units.remove_prefix(written);
-  }
-  return true;
+    if (WriteConsoleW(console, rest.data(), size, &written, nullptr) == 0) return -1;
+    return static_cast<std::ptrdiff_t>(written);
+  });
 }
 
 bool writeFileBytes(HANDLE file, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const auto size = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), MAXDWORD));
+  return writeAll(bytes, [file](std::string_view rest) -> std::ptrdiff_t {
+    const auto size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), MAXDWORD));
     DWORD written = 0;
-    if (WriteFile(file, bytes.data(), size, &written, nullptr) == 0 || written == 0) return false;
-    bytes.remove_prefix(written);
-  }
-  return true;
+    if (WriteFile(file, rest.data(), size, &written, nullptr) == 0) return -1;
+    return static_cast<std::ptrdiff_t>(written);
+  });
 }
 
 class WindowsConsole final : public ConsoleDevice {

@@ -25,24 +25,17 @@ enum class LineSearch { kFound, kMissing, kReadFailed };
 LineSearch scanLine(const FileHandle& file, int index, SlotLineScan& scan) {
   if (!rewindFile(file)) return LineSearch::kReadFailed;
   FileReader reader(file);
-  int current = 0;
-  bool inLine = false;  // some bytes of line `current` have been read
-  for (std::string_view piece; !(piece = readLinePiece(reader)).empty();) {
-    inLine = true;
-    const bool endsLine = piece.back() == '\n';
-    if (endsLine) piece.remove_suffix(1);
-    if (current == index) {
-      feedSlotLine(scan, piece);
-      if (endsLine || slotLineComplete(scan)) return LineSearch::kFound;
-    }
-    if (endsLine) {
-      ++current;
-      inLine = false;
-    }
-  }
-  if (reader.failed) return LineSearch::kReadFailed;
+  bool found = false;
+  const LineWalk walk = walkLines(reader, [&](const LinePiece& piece) {
+    if (piece.line != index) return true;
+    feedSlotLine(scan, piece.text());
+    found = piece.endsLine() || slotLineComplete(scan);
+    return !found;
+  });
+  if (found) return LineSearch::kFound;
+  if (walk.failed) return LineSearch::kReadFailed;
   // A last line without a line end is a line all the same.
-  return inLine && current == index ? LineSearch::kFound : LineSearch::kMissing;
+  return walk.openLine && walk.lines == index ? LineSearch::kFound : LineSearch::kMissing;
 }
 
 // Reads the slot's numbers under the shared lock the caller took, so that

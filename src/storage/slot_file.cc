@@ -18,7 +18,8 @@ constexpr std::size_t kChunkSize = std::size_t{64} << 10;
 constexpr std::chrono::milliseconds kLockRetryInterval{10};
 
 bool flushPending(FileWriter& writer) {
-  if (!writer.failed && !writeAllToFile(writer.file.fd, writer.pending)) writer.failed = true;
+  if (!writer.failed && !writeAllToFile(*writer.file.platformFile(), writer.pending))
+    writer.failed = true;
   writer.pending.clear();
   return !writer.failed;
 }
@@ -26,7 +27,8 @@ bool flushPending(FileWriter& writer) {
 bool fill(FileReader& reader) {
   if (reader.position < reader.length) return true;
   if (reader.failed) return false;
-  const std::ptrdiff_t count = readFromFile(reader.fd, reader.buffer.data(), reader.buffer.size());
+  const std::ptrdiff_t count =
+      readFromFile(*reader.file, reader.buffer.data(), reader.buffer.size());
   if (count < 0) reader.failed = true;
   if (count <= 0) return false;
   reader.position = 0;
@@ -46,7 +48,7 @@ LockResult lockFile(const FileHandle& file, LockKind kind) {
   }
 }
 
-FileReader::FileReader(const FileHandle& file) : fd(file.fd), buffer(kChunkSize) {}
+FileReader::FileReader(const FileHandle& file) : file(file.platformFile()), buffer(kChunkSize) {}
 
 std::string_view readChunk(FileReader& reader, std::size_t limit) {
   if (!fill(reader)) return {};
@@ -71,13 +73,13 @@ std::string_view readLinePiece(FileReader& reader) {
 void writeToFile(FileWriter& writer, std::string_view bytes) {
   if (writer.failed) return;
   writer.pending.append(bytes);
-  writer.written += static_cast<off_t>(bytes.size());
+  writer.written += bytes.size();
   if (writer.pending.size() >= kChunkSize) flushPending(writer);
 }
 
 bool finishFile(FileWriter& writer) {
   const bool written = flushPending(writer);
-  const bool synced = written && syncFile(writer.file.fd);
+  const bool synced = written && syncFile(*writer.file.platformFile());
   const bool closed = closeFile(writer.file);
   return written && synced && closed;
 }

@@ -3,9 +3,10 @@
 // says whether it worked; none writes to the console.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,21 +14,28 @@
 constexpr const char* kSlotFileName = "magicfield.dat";
 constexpr const char* kCopyFileName = "tempfiled.tmp";
 
-// An open file (a descriptor, or a Windows handle), closed when it goes out
-// of scope. Code that must know whether the close worked calls closeFile
-// first.
-struct FileHandle {
-  int fd = -1;
+// The platform's open file: a descriptor on POSIX, a handle on Windows.
+// Only the platform's own file knows what it holds.
+struct PlatformFile;
 
+struct PlatformFileCloser {
+  void operator()(PlatformFile* file) const;
+};
+
+// An open file, closed when it goes out of scope. Code that must know
+// whether the close worked calls closeFile first.
+class FileHandle {
+ public:
   FileHandle() = default;
-  explicit FileHandle(int descriptor) : fd(descriptor) {}
-  FileHandle(FileHandle&& other) noexcept : fd(other.fd) { other.fd = -1; }
-  FileHandle& operator=(FileHandle&& other) noexcept;
-  FileHandle(const FileHandle&) = delete;
-  FileHandle& operator=(const FileHandle&) = delete;
-  ~FileHandle();
+  explicit FileHandle(PlatformFile* file) : file_(file) {}
 
-  bool isOpen() const { return fd >= 0; }
+  bool isOpen() const { return file_ != nullptr; }
+  PlatformFile* platformFile() const { return file_.get(); }
+  // Gives the platform's file up to the caller, which closes it.
+  PlatformFile* release() { return file_.release(); }
+
+ private:
+  std::unique_ptr<PlatformFile, PlatformFileCloser> file_;
 };
 
 enum class LockKind { kShared, kExclusive };
@@ -60,8 +68,8 @@ bool closeFile(FileHandle& file);
 // are, and when that cannot be told.
 bool mayBeSameFile(const FileHandle& first, const FileHandle& second);
 
-// The size of an open file, or -1 when it cannot be told.
-off_t fileSize(const FileHandle& file);
+// The size of an open file, or nothing when it cannot be told.
+std::optional<std::uint64_t> fileSize(const FileHandle& file);
 
 // Back to the first byte, for reading a file again.
 bool rewindFile(const FileHandle& file);
@@ -97,7 +105,7 @@ Removal removeFile(const char* name);
 struct FileReader {
   explicit FileReader(const FileHandle& file);
 
-  int fd;
+  PlatformFile* file;
   std::vector<char> buffer;
   std::size_t position = 0;
   std::size_t length = 0;
@@ -113,6 +121,41 @@ std::string_view readChunk(FileReader& reader, std::size_t limit = std::string_v
 // many pieces as it takes. Empty at the end of the file or after a failure.
 std::string_view readLinePiece(FileReader& reader);
 
+// One piece of a line, as walkLines hands it on.
+struct LinePiece {
+  int line = 0;          // the line's index, from 0
+  std::string_view raw;  // as read, with the line end when the line ends here
+  bool startsLine = false;
+
+  bool endsLine() const { return raw.back() == '\n'; }
+  std::string_view text() const { return endsLine() ? raw.substr(0, raw.size() - 1) : raw; }
+};
+
+// Where walkLines stopped: after `lines` whole lines, with some bytes of the
+// next one read when `openLine`; `failed` when reading failed.
+struct LineWalk {
+  int lines = 0;
+  bool openLine = false;
+  bool failed = false;
+};
+
+// Reads the file from where the reader stands and hands every piece of its
+// lines to `visit`, which returns false to stop the walk there. No line is
+// ever held whole.
+template <typename Visit>
+LineWalk walkLines(FileReader& reader, Visit visit) {
+  LineWalk walk;
+  for (LinePiece piece; !(piece.raw = readLinePiece(reader)).empty();) {
+    piece.line = walk.lines;
+    piece.startsLine = !walk.openLine;
+    walk.openLine = !piece.endsLine();
+    if (!walk.openLine) ++walk.lines;
+    if (!visit(piece)) return walk;
+  }
+  walk.failed = reader.failed;
+  return walk;
+}
+
 // Writes to a file through a buffer; the first failure sticks, and nothing
 // more is written after it.
 struct FileWriter {
@@ -120,7 +163,7 @@ struct FileWriter {
 
   FileHandle& file;
   std::string pending;
-  off_t written = 0;  // bytes handed to the file so far, pending ones included
+  std::uint64_t written = 0;  // bytes handed to the file so far, pending ones included
   bool failed = false;
 };
 

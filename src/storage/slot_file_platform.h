@@ -19,13 +19,13 @@ constexpr std::uint64_t kLockOffset = std::uint64_t{0x7FFFFFFF} << 32;
 
 // Reads at most `size` bytes: how many, 0 at the end of the file, -1 when
 // reading failed.
-std::ptrdiff_t readFromFile(int fd, char* buffer, std::size_t size);
+std::ptrdiff_t readFromFile(PlatformFile& file, char* buffer, std::size_t size);
 
 // Writes every byte; false when that failed.
-bool writeAllToFile(int fd, std::string_view bytes);
+bool writeAllToFile(PlatformFile& file, std::string_view bytes);
 
 // Flushes what was written to the file to the disk.
-bool syncFile(int fd);
+bool syncFile(PlatformFile& file);
 
 // One try at the lock, without waiting for another program's.
 LockResult tryLockFile(const FileHandle& file, LockKind kind);

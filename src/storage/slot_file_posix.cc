@@ -4,11 +4,27 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 
+#include "console/write_all.h"
 #include "storage/slot_file.h"
 #include "storage/slot_file_platform.h"
 
+struct PlatformFile {
+  int fd;
+};
+
+void PlatformFileCloser::operator()(PlatformFile* file) const {
+  close(file->fd);
+  delete file;
+}
+
 namespace {
+
+// The open descriptor as a file; closed when the open failed.
+FileHandle adopt(int fd) { return fd < 0 ? FileHandle() : FileHandle(new PlatformFile{fd}); }
+
+int fdOf(const FileHandle& file) { return file.platformFile()->fd; }
 
 // New files get what fopen would give them: read and write for everyone,
 // less the umask.
@@ -24,11 +40,11 @@ int linkFlag(Links links) { return links == Links::kRefuse ? O_NOFOLLOW : 0; }
 // fails the file is kept, since it may already have been created or
 // emptied, and the reads and writes that follow report whatever is wrong.
 FileHandle openRegular(const char* name, int flags) {
-  FileHandle file(open(name, flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
+  FileHandle file = adopt(open(name, flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
   struct stat status {};
-  if (!file.isOpen() || fstat(file.fd, &status) != 0) return file;
+  if (!file.isOpen() || fstat(fdOf(file), &status) != 0) return file;
   if (!S_ISREG(status.st_mode)) return FileHandle();
-  fcntl(file.fd, F_SETFL, 0);  // none of the flags F_SETFL sets is wanted
+  fcntl(fdOf(file), F_SETFL, 0);  // none of the flags F_SETFL sets is wanted
   return file;
 }
 
@@ -58,47 +74,33 @@ bool noLocksHere(int error) {
 
 }  // namespace
 
-std::ptrdiff_t readFromFile(int fd, char* buffer, std::size_t size) {
+std::ptrdiff_t readFromFile(PlatformFile& file, char* buffer, std::size_t size) {
   for (;;) {
-    const ssize_t count = read(fd, buffer, size);
+    const ssize_t count = read(file.fd, buffer, size);
     if (count >= 0 || errno != EINTR) return count;
   }
 }
 
-bool writeAllToFile(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = write(fd, bytes.data(), bytes.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count <= 0) return false;
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return true;
+bool writeAllToFile(PlatformFile& file, std::string_view bytes) {
+  return writeAll(bytes, [&file](std::string_view rest) -> std::ptrdiff_t {
+    for (;;) {
+      const ssize_t count = write(file.fd, rest.data(), rest.size());
+      if (count >= 0 || errno != EINTR) return count;
+    }
+  });
 }
 
-bool syncFile(int fd) { return fsync(fd) == 0; }
+bool syncFile(PlatformFile& file) { return fsync(file.fd) == 0; }
 
 LockResult tryLockFile(const FileHandle& file, LockKind kind) {
   const short type = kind == LockKind::kShared ? F_RDLCK : F_WRLCK;
   for (;;) {
-    if (setLock(file.fd, type) == 0) return LockResult::kLocked;
+    if (setLock(fdOf(file), type) == 0) return LockResult::kLocked;
     if (errno == EINTR) continue;
     // EACCES is what POSIX allows in place of EAGAIN.
     if (errno == EAGAIN || errno == EACCES) return LockResult::kBusy;
     return noLocksHere(errno) ? LockResult::kUnsupported : LockResult::kFailed;
   }
-}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-  if (this != &other) {
-    if (fd >= 0) close(fd);
-    fd = other.fd;
-    other.fd = -1;
-  }
-  return *this;
-}
-
-FileHandle::~FileHandle() {
-  if (fd >= 0) close(fd);
 }
 
 FileHandle openForReading(const char* name, Links links) {
@@ -118,35 +120,35 @@ FileHandle openForWriting(const char* name, Links links, bool create) {
 }
 
 bool closeFile(FileHandle& file) {
-  const int fd = file.fd;
-  file.fd = -1;
+  const std::unique_ptr<PlatformFile> closing(file.release());
   // The descriptor is gone whatever close says, EINTR included, so it is
   // never closed twice.
-  return fd < 0 || close(fd) == 0;
+  return closing == nullptr || close(closing->fd) == 0;
 }
 
 bool mayBeSameFile(const FileHandle& first, const FileHandle& second) {
   struct stat a {};
   struct stat b {};
-  if (fstat(first.fd, &a) != 0 || fstat(second.fd, &b) != 0) return true;
+  if (fstat(fdOf(first), &a) != 0 || fstat(fdOf(second), &b) != 0) return true;
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-off_t fileSize(const FileHandle& file) {
+std::optional<std::uint64_t> fileSize(const FileHandle& file) {
   struct stat status {};
-  return fstat(file.fd, &status) == 0 ? status.st_size : -1;
+  if (fstat(fdOf(file), &status) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(status.st_size);
 }
 
-bool rewindFile(const FileHandle& file) { return lseek(file.fd, 0, SEEK_SET) == 0; }
+bool rewindFile(const FileHandle& file) { return lseek(fdOf(file), 0, SEEK_SET) == 0; }
 
-void unlockFile(const FileHandle& file) { setLock(file.fd, F_UNLCK); }
+void unlockFile(const FileHandle& file) { setLock(fdOf(file), F_UNLCK); }
 
 bool syncWorkingDirectory() {
-  FileHandle directory(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  FileHandle directory = adopt(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!directory.isOpen()) return false;
   // A file system that cannot sync a directory says EINVAL; its names are
   // then as safe as it can make them.
-  const bool synced = fsync(directory.fd) == 0 || errno == EINVAL;
+  const bool synced = fsync(fdOf(directory)) == 0 || errno == EINVAL;
   return closeFile(directory) && synced;
 }
 

@@ -1,14 +1,22 @@
-// The slot store's file operations on Win32. A FileHandle holds the value
-// of a Win32 handle in its int: handles of kernel objects always fit in 32
-// bits (HandleToLong, LongToHandle), and -1, the closed value, is
-// INVALID_HANDLE_VALUE.
+// The slot store's file operations on Win32.
 #include <windows.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
+#include "console/write_all.h"
 #include "storage/slot_file.h"
 #include "storage/slot_file_platform.h"
+
+struct PlatformFile {
+  HANDLE handle;
+};
+
+void PlatformFileCloser::operator()(PlatformFile* file) const {
+  CloseHandle(file->handle);
+  delete file;
+}
 
 namespace {
 
@@ -41,9 +49,12 @@ struct DispositionInfoEx {
 constexpr auto kLockOffsetHigh = static_cast<DWORD>(kLockOffset >> 32);
 constexpr auto kLockOffsetLow = static_cast<DWORD>(kLockOffset);
 
-HANDLE handleOf(int fd) { return LongToHandle(fd); }
+// The open handle as a file; closed when the open failed.
+FileHandle adopt(HANDLE handle) {
+  return handle == INVALID_HANDLE_VALUE ? FileHandle() : FileHandle(new PlatformFile{handle});
+}
 
-int valueOf(HANDLE handle) { return HandleToLong(handle); }
+HANDLE handleOf(const FileHandle& file) { return file.platformFile()->handle; }
 
 std::wstring wideName(const char* name) {
   const int size = MultiByteToWideChar(CP_UTF8, 0, name, -1, nullptr, 0);
@@ -117,8 +128,8 @@ FileHandle openRegular(const char* name, DWORD access, DWORD disposition, Links 
         return handle != INVALID_HANDLE_VALUE;
       },
       wide, forWriting);
-  FileHandle file(valueOf(handle));
-  if (file.isOpen() && knownToBeRefused(handleOf(file.fd), links, forWriting)) {
+  FileHandle file = adopt(handle);
+  if (file.isOpen() && knownToBeRefused(handleOf(file), links, forWriting)) {
     return FileHandle();
   }
   return file;
@@ -126,33 +137,30 @@ FileHandle openRegular(const char* name, DWORD access, DWORD disposition, Links 
 
 }  // namespace
 
-std::ptrdiff_t readFromFile(int fd, char* buffer, std::size_t size) {
+std::ptrdiff_t readFromFile(PlatformFile& file, char* buffer, std::size_t size) {
   DWORD count = 0;
   const auto asked = static_cast<DWORD>(std::min(size, kMaxTransfer));
-  if (!retried([&] { return ReadFile(handleOf(fd), buffer, asked, &count, nullptr) != 0; })) {
+  if (!retried([&] { return ReadFile(file.handle, buffer, asked, &count, nullptr) != 0; })) {
     return -1;
   }
   return static_cast<std::ptrdiff_t>(count);
 }
 
-bool writeAllToFile(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const auto size = static_cast<DWORD>(std::min(bytes.size(), kMaxTransfer));
+bool writeAllToFile(PlatformFile& file, std::string_view bytes) {
+  return writeAll(bytes, [&file](std::string_view rest) -> std::ptrdiff_t {
+    const auto size = static_cast<DWORD>(std::min(rest.size(), kMaxTransfer));
     DWORD count = 0;
-    if (!retried(
-            [&] { return WriteFile(handleOf(fd), bytes.data(), size, &count, nullptr) != 0; }) ||
-        count == 0) {
-      return false;
+    if (!retried([&] { return WriteFile(file.handle, rest.data(), size, &count, nullptr) != 0; })) {
+      return -1;
     }
-    bytes.remove_prefix(count);
-  }
-  return true;
+    return static_cast<std::ptrdiff_t>(count);
+  });
 }
 
 // FlushFileBuffers where POSIX has fsync: NTFS journals its names, so the
 // file's data is all there is to flush.
-bool syncFile(int fd) {
-  return retried([&] { return FlushFileBuffers(handleOf(fd)) != 0; });
+bool syncFile(PlatformFile& file) {
+  return retried([&] { return FlushFileBuffers(file.handle) != 0; });
 }
 
 LockResult tryLockFile(const FileHandle& file, LockKind kind) {
@@ -161,7 +169,7 @@ LockResult tryLockFile(const FileHandle& file, LockKind kind) {
   at.OffsetHigh = kLockOffsetHigh;
   const DWORD flags =
       LOCKFILE_FAIL_IMMEDIATELY | (kind == LockKind::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
-  if (LockFileEx(handleOf(file.fd), flags, 0, 1, 0, &at) != 0) return LockResult::kLocked;
+  if (LockFileEx(handleOf(file), flags, 0, 1, 0, &at) != 0) return LockResult::kLocked;
   const DWORD error = GetLastError();
   if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return LockResult::kBusy;
   // A file system without locks (some network shares): go on without.
@@ -172,20 +180,7 @@ void unlockFile(const FileHandle& file) {
   OVERLAPPED at{};
   at.Offset = kLockOffsetLow;
   at.OffsetHigh = kLockOffsetHigh;
-  UnlockFileEx(handleOf(file.fd), 0, 1, 0, &at);
-}
-
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-  if (this != &other) {
-    if (fd >= 0) CloseHandle(handleOf(fd));
-    fd = other.fd;
-    other.fd = -1;
-  }
-  return *this;
-}
-
-FileHandle::~FileHandle() {
-  if (fd >= 0) CloseHandle(handleOf(fd));
+  UnlockFileEx(handleOf(file), 0, 1, 0, &at);
 }
 
 FileHandle openForReading(const char* name, Links links) {
@@ -203,37 +198,37 @@ FileHandle openForSaving(const char* name, LockKind* lock) {
 FileHandle openForWriting(const char* name, Links links, bool create) {
   FileHandle file = openRegular(name, GENERIC_WRITE | FILE_READ_ATTRIBUTES,
                                 create ? OPEN_ALWAYS : OPEN_EXISTING, links);
-  if (file.isOpen() && !retried([&] { return SetEndOfFile(handleOf(file.fd)) != 0; })) {
+  if (file.isOpen() && !retried([&] { return SetEndOfFile(handleOf(file)) != 0; })) {
     return FileHandle();
   }
   return file;
 }
 
 bool closeFile(FileHandle& file) {
-  const int fd = file.fd;
-  file.fd = -1;
-  return fd < 0 || CloseHandle(handleOf(fd)) != 0;
+  const std::unique_ptr<PlatformFile> closing(file.release());
+  return closing == nullptr || CloseHandle(closing->handle) != 0;
 }
 
 // One file has one index on its volume, whichever name it was opened by.
 bool mayBeSameFile(const FileHandle& first, const FileHandle& second) {
   BY_HANDLE_FILE_INFORMATION a{};
   BY_HANDLE_FILE_INFORMATION b{};
-  if (GetFileInformationByHandle(handleOf(first.fd), &a) == 0 ||
-      GetFileInformationByHandle(handleOf(second.fd), &b) == 0) {
+  if (GetFileInformationByHandle(handleOf(first), &a) == 0 ||
+      GetFileInformationByHandle(handleOf(second), &b) == 0) {
     return true;
   }
   return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
          a.nFileIndexLow == b.nFileIndexLow;
 }
 
-off_t fileSize(const FileHandle& file) {
+std::optional<std::uint64_t> fileSize(const FileHandle& file) {
   LARGE_INTEGER size{};
-  return GetFileSizeEx(handleOf(file.fd), &size) != 0 ? static_cast<off_t>(size.QuadPart) : -1;
+  if (GetFileSizeEx(handleOf(file), &size) == 0) return std::nullopt;
+  return static_cast<std::uint64_t>(size.QuadPart);
 }
 
 bool rewindFile(const FileHandle& file) {
-  return SetFilePointerEx(handleOf(file.fd), LARGE_INTEGER{}, nullptr, FILE_BEGIN) != 0;
+  return SetFilePointerEx(handleOf(file), LARGE_INTEGER{}, nullptr, FILE_BEGIN) != 0;
 }
 
 // NTFS journals its names: a file made or removed stays so after a power

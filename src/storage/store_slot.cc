@@ -1,5 +1,6 @@
 #include "storage/store_slot.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -32,7 +33,7 @@ bool copyLines(const FileHandle& from, FileWriter& to) {
 // Copies the file into the copy and makes sure the copy is whole on disk,
 // name included, before the file may be emptied. A copy that could not be
 // made whole is removed again. Nothing when it worked, else the failure.
-StoreFailure makeCopy(const FileHandle& slotFile, off_t* copySize) {
+StoreFailure makeCopy(const FileHandle& slotFile, std::uint64_t* copySize) {
   FileHandle copy = openForWriting(kCopyFileName, Links::kRefuse, true);
   if (!copy.isOpen()) return SlotMessage::kCopyUnopenable;
   FileWriter writer(copy);
@@ -62,19 +63,17 @@ bool writeLinesWithSlot(const FileHandle& copy, FileWriter& to, int slot, const 
   std::string slotLine;
   writeSlotLine(slotLine, field, slot);
   FileReader reader(copy);
-  int index = 0;
-  bool inLine = false;  // some bytes of line `index` have been read
-  for (std::string_view piece; !(piece = readLinePiece(reader)).empty();) {
-    if (index != slot) {
-      writeToFile(to, piece);
-    } else if (!inLine) {
+  const LineWalk walk = walkLines(reader, [&](const LinePiece& piece) {
+    if (piece.line != slot) {
+      writeToFile(to, piece.raw);
+    } else if (piece.startsLine) {
       writeToFile(to, slotLine);
     }
-    inLine = piece.back() != '\n';
-    if (!inLine) ++index;
-  }
-  if (reader.failed) return false;
-  if (inLine) {
+    return true;
+  });
+  if (walk.failed) return false;
+  int index = walk.lines;
+  if (walk.openLine) {
     if (index != slot) writeToFile(to, "\n");
     ++index;
   }
@@ -98,7 +97,7 @@ void restoreSlotFile() {
 // The file is opened for writing, and so emptied, only once the copy is
 // open and still the size it was written with. Nothing when it worked,
 // else the failure.
-StoreFailure rewriteSlotFile(int slot, const MagicField& field, off_t copySize) {
+StoreFailure rewriteSlotFile(int slot, const MagicField& field, std::uint64_t copySize) {
   FileHandle copy = openForReading(kCopyFileName, Links::kRefuse);
   if (!copy.isOpen() || fileSize(copy) != copySize) return SlotMessage::kCopyUnreadable;
   FileHandle slotFile = openForWriting(kSlotFileName, Links::kFollow, false);
@@ -148,7 +147,7 @@ StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField&
     case Leftover::kSlotFileUnreadable:
       return failed(SlotMessage::kFileUnreadable);
   }
-  off_t copySize = 0;
+  std::uint64_t copySize = 0;
   if (const StoreFailure failure = makeCopy(slotFile, &copySize)) return failed(*failure);
   if (const StoreFailure failure = rewriteSlotFile(slot, field, copySize)) {
     return failed(*failure);

@@ -145,8 +145,11 @@ std::vector<std::string> linesOf(const std::string& text) {
 struct Faults {
   std::map<std::string, int> counts;
   std::string first;
+  int total = 0;
+  int cleanRounds = 0;
 
   void add(const std::string& kind, const std::string& detail) {
+    ++total;
     if (counts[kind]++ == 0 && first.empty()) first = kind + ": " + detail;
   }
   std::string summary() const {
@@ -186,32 +189,27 @@ void checkFile(const ScratchDirectory& directory, const std::vector<bool>& saidS
   }
 }
 
-class UnderRules : public testing::TestWithParam<Rules> {};
-
-INSTANTIATE_TEST_SUITE_P(FileSystems, UnderRules,
-                         testing::Values(Rules::kLocal, Rules::kNfs, Rules::kSmb),
-                         [](const testing::TestParamInfo<Rules>& info) {
-                           return std::string(nameOf(info.param));
-                         });
-
-TEST_P(UnderRules, ManySessionsSaveInTurnAndLoadWholeSlots) {
+// The rounds of all sessions at once under the rules, and what went wrong
+// in them.
+Faults runRounds(Rules rules) {
   std::vector<std::string> inputs;
   std::vector<std::string> alone;
   for (int slot = 1; slot <= kSavers; ++slot) {
     inputs.push_back(saveInput(slot));
     alone.push_back(aloneOutput(slotFile(0), inputs.back()));
-    ASSERT_TRUE(contains(alone.back(), kSaved)) << alone.back();
+    EXPECT_TRUE(contains(alone.back(), kSaved)) << alone.back();
   }
   const std::set<std::string> loadOutputs = {aloneOutput(slotFile(0), kLoadSlot1),
                                              aloneOutput(slotFile(1), kLoadSlot1)};
-  ASSERT_EQ(loadOutputs.size(), 2u);
+  EXPECT_EQ(loadOutputs.size(), 2u);
   for (int i = 0; i < kLoaders; ++i) inputs.push_back(kLoadSlot1);
 
   ScratchDirectory directory;
   Faults faults;
   for (int round = 1; round <= kRounds; ++round) {
-    ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
-    const std::vector<ProgramRun> runs = runTogether(directory, inputs, GetParam());
+    const int faultsBefore = faults.total;
+    EXPECT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
+    const std::vector<ProgramRun> runs = runTogether(directory, inputs, rules);
     std::vector<bool> saidSaved;
     for (std::size_t i = 0; i < runs.size(); ++i) {
       const std::string& output = runs[i].output;
@@ -220,18 +218,38 @@ TEST_P(UnderRules, ManySessionsSaveInTurnAndLoadWholeSlots) {
       if (i < alone.size()) {
         saidSaved.push_back(contains(output, kSaved));
         if (output == alone[i]) continue;
-        faults.add(contains(output, "Error08")   ? "save met a neighbour's copy"
-                   : contains(output, " Error0") ? "save failed"
-                                                 : "save said other than alone",
+        faults.add(contains(output, "Error08")  ? "save met a neighbour's copy"
+                   : contains(output, " Error") ? "save failed"
+                                                : "save said other than alone",
                    where);
       } else if (loadOutputs.count(output) == 0) {
         faults.add("load saw neither the old nor the new list", where);
       }
     }
     checkFile(directory, saidSaved, "round " + std::to_string(round), faults);
+    if (faults.total == faultsBefore) ++faults.cleanRounds;
   }
-  EXPECT_TRUE(faults.counts.empty()) << faults.summary();
+  return faults;
 }
+
+// One file system after the other, so that the sessions of only one of them
+// share the machine at a time.
+TEST(ManySessions, SaveInTurnAndLoadWholeSlotsUnderEachFileSystemsRules) {
+  for (const Rules rules : {Rules::kLocal, Rules::kNfs, Rules::kSmb}) {
+    const Faults faults = runRounds(rules);
+    EXPECT_TRUE(faults.counts.empty())
+        << nameOf(rules) << ": " << faults.cleanRounds << " of " << kRounds << " rounds clean\n"
+        << faults.summary();
+  }
+}
+
+class UnderRules : public testing::TestWithParam<Rules> {};
+
+INSTANTIATE_TEST_SUITE_P(FileSystems, UnderRules,
+                         testing::Values(Rules::kLocal, Rules::kNfs, Rules::kSmb),
+                         [](const testing::TestParamInfo<Rules>& info) {
+                           return std::string(nameOf(info.param));
+                         });
 
 // Another program holding magicfield.dat locked as the program locks it: an
 // open file description lock on the byte at 0x7FFFFFFF00000000, where the
