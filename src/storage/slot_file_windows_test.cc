@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -115,6 +116,35 @@ TEST_F(StoreSlotTest, SavesGoThroughWhileAnotherProgramHoldsEitherFileAMoment) {
     EXPECT_EQ(output_, "") << held;
     EXPECT_EQ(contents("magicfield.dat"), expected) << held;
     EXPECT_FALSE(exists("tempfiled.tmp")) << held;
+  }
+}
+
+// A hold that never ends: the retries give up after their two seconds or
+// so, with the message of the step, and nothing is lost.
+TEST_F(StoreSlotTest, AFileHeldForGoodStopsTheSaveAfterTheRetries) {
+  const struct {
+    const char* held;
+    const char* message;
+  } cases[] = {
+      {"tempfiled.tmp", "tempfiled.tmpが開けません Error02\n"},
+      {"magicfield.dat", "magicfield.datが開けません Error03\n"},
+  };
+  for (const auto& c : cases) {
+    put("magicfield.dat", startingFile());
+    put("tempfiled.tmp", startingFile());  // a spare the save may overwrite
+    const HANDLE holder = CreateFileA(c.held, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE) << c.held;
+    output_.clear();
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(store(1, someMagics())) << c.held;
+    const auto took = std::chrono::steady_clock::now() - start;
+    CloseHandle(holder);
+    EXPECT_EQ(output_, c.message) << c.held;
+    EXPECT_GE(took, std::chrono::milliseconds(1500)) << c.held;
+    EXPECT_LT(took, std::chrono::seconds(20)) << c.held;
+    EXPECT_EQ(contents("magicfield.dat"), startingFile()) << c.held;
+    EXPECT_EQ(contents("tempfiled.tmp"), startingFile()) << c.held;
   }
 }
 
