@@ -56,11 +56,16 @@ CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding) {
   if (saved.problem) {
     return {"", convertText(slotMessageText(*saved.problem), encoding), kFileStatus};
   }
+  // Said as the load says it, apart from the report: the copy may hold
+  // lines that the file lost.
+  const std::string warning =
+      saved.interruptedSave ? convertText(slotMessageText(SlotMessage::kInterruptedSave), encoding)
+                            : std::string();
   if (everySlot) {
     std::erase_if(saved.slots, [](const SavedSlot& slot) { return !holdsAnything(slot); });
     if (saved.slots.empty()) {
-      return {convertText("magicfield.datに空でないスロットがありません\n", encoding), "", 0};
+      return {convertText("magicfield.datに空でないスロットがありません\n", encoding), warning, 0};
     }
   }
-  return {convertText(reportText(saved.slots), encoding), "", 0};
+  return {convertText(reportText(saved.slots), encoding), warning, 0};
 }

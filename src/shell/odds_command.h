@@ -8,5 +8,6 @@
 
 // The report of the slots (1 to 8), in the order given, or of every slot
 // that holds anything when none is given. Status 1, with the slot file's
-// message for standard error, when the file cannot be read.
+// message for standard error, when the file cannot be read. A copy left
+// by an interrupted save is told on standard error, as the load tells it.
 CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding);

@@ -38,14 +38,11 @@ LineSearch scanLine(const FileHandle& file, int index, SlotLineScan& scan) {
   return walk.openLine && walk.lines == index ? LineSearch::kFound : LineSearch::kMissing;
 }
 
-// Reads the slot's numbers under the shared lock the caller took, so that
-// no save is half way through the file, and lets go of the lock before the
-// player is asked anything.
-SlotRead readSlotLocked(const FileHandle& file, int slot, SlotNumbers* numbers) {
+// Reads the slot's numbers under the shared lock the caller holds, so that
+// no save is half way through the file.
+SlotRead readSlotUnderLock(const FileHandle& file, int slot, SlotNumbers* numbers) {
   SlotLineScan scan;
-  const LineSearch search = scanLine(file, slot, scan);
-  unlockFile(file);
-  switch (search) {
+  switch (scanLine(file, slot, scan)) {
     case LineSearch::kFound:
       break;
     case LineSearch::kMissing:
@@ -57,6 +54,14 @@ SlotRead readSlotLocked(const FileHandle& file, int slot, SlotNumbers* numbers) 
   if (!scanned) return SlotRead::kBadLine;
   *numbers = *scanned;
   return SlotRead::kNumbers;
+}
+
+// Reads the slot as above, then lets go of the lock before the player is
+// asked anything.
+SlotRead readSlotLocked(const FileHandle& file, int slot, SlotNumbers* numbers) {
+  const SlotRead read = readSlotUnderLock(file, slot, numbers);
+  unlockFile(file);
+  return read;
 }
 
 // The copy beside the file, looked at under a shared lock so that a save
@@ -127,16 +132,23 @@ void inputSlot(Console& console, MagicField& field) {
 
 SavedSlots readSavedSlots(const std::vector<int>& slots) {
   const FileHandle file = openForReading(kSlotFileName, Links::kFollow);
-  if (!file.isOpen()) return {SlotMessage::kFileUnopenable, {}};
+  if (!file.isOpen()) return {SlotMessage::kFileUnopenable, false, {}};
+  // One lock over every slot asked, so that a save cannot land between two
+  // of them and the report shows one version of the file.
+  if (const std::optional<SlotMessage> problem = lockFailure(lockFile(file, LockKind::kShared))) {
+    return {problem, false, {}};
+  }
   SavedSlots saved;
+  saved.interruptedSave = findLeftover(file) == Leftover::kDiffers;
   for (const int slot : slots) {
-    if (const std::optional<SlotMessage> problem = lockFailure(lockFile(file, LockKind::kShared))) {
-      return {problem, {}};
-    }
     SlotNumbers numbers{};
-    const SlotRead read = readSlotLocked(file, slot, &numbers);
-    if (read == SlotRead::kReadFailed) return {SlotMessage::kFileUnreadable, {}};
+    const SlotRead read = readSlotUnderLock(file, slot, &numbers);
+    if (read == SlotRead::kReadFailed) {
+      unlockFile(file);
+      return {SlotMessage::kFileUnreadable, false, {}};
+    }
     saved.slots.push_back({slot, read, toMagicField(numbers)});
   }
+  unlockFile(file);
   return saved;
 }

@@ -24,11 +24,12 @@ struct SavedSlot {
 
 struct SavedSlots {
   std::optional<SlotMessage> problem;  // why the file could not be read at all
+  bool interruptedSave = false;        // a copy left by an interrupted save lies beside it
   std::vector<SavedSlot> slots;        // when it could: one for each slot asked
 };
 
 // Reads the slots (1 to 8) of magicfield.dat in the working directory as
-// the load reads one, each under the load's shared lock, and writes
-// nothing anywhere. A file that cannot be opened, stays locked, cannot be
+// the load reads one, all under one shared lock, and writes nothing
+// anywhere. A file that cannot be opened, stays locked, cannot be
 // locked or fails a read is a problem, and no slot is given.
 SavedSlots readSavedSlots(const std::vector<int>& slots);

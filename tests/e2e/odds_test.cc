@@ -206,6 +206,28 @@ TEST(Odds, AFileKeptLockedIsError09AndStatusOne) {
   EXPECT_EQ(run.errors, "magicfield.datは他のプログラムが使用中です Error09\n");
 }
 
+// A save that stopped half way left its copy of the lines: the report says
+// so on standard error, as the load does, and leaves both files alone.
+TEST(Odds, TellsOfACopyLeftByAnInterruptedSave) {
+  ScratchDirectory directory;
+  const std::string path = directory.path + "/" + kSlotFileName;
+  const std::string copyPath = directory.path + "/" + kCopyFileName;
+  const std::string copy = "header\n" + slotLine(fieldWith({{1, 8}}), 1);
+  ASSERT_TRUE(writeWholeFile(path, savedFile()));
+  ASSERT_TRUE(writeWholeFile(copyPath, copy));
+  const ProgramRun run =
+      runProgram({programPath(), "--odds", "2"}, directory.path, programEnvironment("C.UTF-8"), "");
+  EXPECT_EQ(run.exitStatus, 0);
+  EXPECT_EQ(run.output, kSlot2);
+  EXPECT_EQ(
+      run.errors,
+      "tempfiled.tmpが残っています Error08\n"
+      "前回の書き込みが中断されたようです。確認して不要ならtempfiled.tmpを削除してください\n");
+  std::string after;
+  EXPECT_TRUE(readWholeFile(copyPath, after) && after == copy);
+  EXPECT_TRUE(readWholeFile(path, after) && after == savedFile());
+}
+
 // The slot lines are read in pieces, as the load reads them: a header line
 // of 64 MiB costs no memory.
 TEST(Odds, ALongLineBeforeTheSlotsCostsNoMemory) {
