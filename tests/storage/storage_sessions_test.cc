@@ -99,14 +99,7 @@ std::vector<std::string> environmentUnder(Rules rules, std::vector<std::string> 
   environment.push_back(std::string("SERYUKA_FILE_SYSTEM_RULES=") + nameOf(rules));
   // A sanitizer runtime loaded as a library of its own would refuse to come
   // after the preloaded one.
-  const std::string name = "ASAN_OPTIONS=";
-  auto options = std::find_if(environment.begin(), environment.end(),
-                              [&](const std::string& entry) { return entry.starts_with(name); });
-  if (options == environment.end()) {
-    environment.push_back(name + "verify_asan_link_order=0");
-  } else {
-    *options += ":verify_asan_link_order=0";
-  }
+  addSanitizerOption(environment, "verify_asan_link_order=0");
   return environment;
 }
 

@@ -163,15 +163,19 @@ std::vector<std::string> programEnvironment(const std::string& locale) {
 
 std::vector<std::string> tracedProgramEnvironment(const std::string& locale) {
   std::vector<std::string> environment = programEnvironment(locale);
-  const std::string name = "ASAN_OPTIONS=";
+  addSanitizerOption(environment, "detect_leaks=0");
+  return environment;
+}
+
+void addSanitizerOption(std::vector<std::string>& environment, std::string_view option) {
+  const std::string_view name = "ASAN_OPTIONS=";
   auto options = std::find_if(environment.begin(), environment.end(),
                               [&](const std::string& entry) { return entry.starts_with(name); });
   if (options == environment.end()) {
-    environment.push_back(name + "detect_leaks=0");
+    environment.push_back(std::string(name) + std::string(option));
   } else {
-    *options += ":detect_leaks=0";
+    *options += ":" + std::string(option);
   }
-  return environment;
 }
 
 std::string programPath() { return SERYUKA_PROGRAM; }

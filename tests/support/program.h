@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "files.h"
@@ -50,6 +51,10 @@ std::vector<std::string> programEnvironment(const std::string& locale);
 // The same for a program run under strace: the leak checker of a sanitized
 // build cannot work under ptrace, and would fail the run at its end.
 std::vector<std::string> tracedProgramEnvironment(const std::string& locale);
+
+// Adds one option to the sanitizer options of the environment, whether or
+// not it already has some.
+void addSanitizerOption(std::vector<std::string>& environment, std::string_view option);
 
 // The path of the built program.
 std::string programPath();
