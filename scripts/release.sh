@@ -63,6 +63,9 @@ cmake -S "$src" -B "$work/linux" -DCMAKE_BUILD_TYPE=Release -DSERYUKA_TESTS=OFF 
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
   -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$work/linux" -j "$jobs" >/dev/null
+# The linker's -s keeps .comment, the compilers' names and versions: of no
+# use to anyone who runs the program.
+objcopy --remove-section=.comment "$work/linux/seryuka"
 
 echo "== Windows build (Release)"
 # Stripped by the linker: strip would write the clock's time into the PE header.

@@ -100,8 +100,9 @@ expect_loads "$(cd "$work/deb-play" && LC_ALL=C.UTF-8 "$work/deb/usr/bin/seryuka
 expect_clean_manual "$work/deb/usr/share/man/man1/seryuka.1.gz"
 expect_clean_manual "$work/deb/usr/share/man/ja/man1/seryuka.1.gz"
 dpkg-deb -f "$dist/$deb" Depends | grep -q libstdc++ || fail "the package depends on no C++ library"
-findings=$(lintian --fail-on error,warning "$dist/$deb" 2>&1) ||
-  { printf '%s\n' "$findings" >&2; fail "lintian: errors or warnings on $deb"; }
+# Info tags too: each has been cheap to mend so far, and none is left.
+findings=$(lintian -I --fail-on error,warning,info "$dist/$deb" 2>&1) ||
+  { printf '%s\n' "$findings" >&2; fail "lintian: errors, warnings or info tags on $deb"; }
 
 echo "== sizes"
 printf '#include <iostream>\nint main() { std::cout << "hello\\n"; }\n' >"$work/hello.cc"
