@@ -69,7 +69,7 @@ done
 wine=/usr/lib/wine/wine64  # where Debian keeps it, off PATH
 prefix=${SERYUKA_WINEPREFIX:-$root/build-windows/wine}
 "$root/cmake/wine-run.sh" "$wine" "$prefix"  # a wine session, away from the pipes below
-trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
+trap 'WINEPREFIX=$prefix "$(dirname "$wine")/wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
 output=$(cd "$work/zip" && "$root/cmake/wine-run.sh" "$wine" "$prefix" seryuka.exe \
   <<<"$load_answers" | iconv -f CP932 -t UTF-8)
 expect_loads "$output" seryuka.exe
