@@ -3,7 +3,8 @@
 # fresh folder: the zip unpacked and seryuka.exe run under wine from its own
 # folder (as a double click starts it), loading a slot of the starter file;
 # the tarball's bin/seryuka and the .deb's /usr/bin/seryuka doing the same;
-# the manual pages rendered without a warning; lintian on the .deb;
+# the manual pages rendered without a warning or a file name broken at a
+# hyphen; lintian on the .deb, info tags included;
 # SHA256SUMS; and the sizes against their bounds.
 #   tests/release/check.sh [DIST]   (dist/ by default)
 set -euo pipefail
@@ -48,6 +49,18 @@ expect_clean_manual() {
   [ -z "$warnings" ] || fail "groff warns on $1: $warnings"
 }
 
+# expect_unbroken_words FILE [all]: at no width does groff break a file
+# name at a hyphen; with "all", no word at all (the Japanese page).
+expect_unbroken_words() {
+  local width
+  for width in 50 60 70 80 90 100; do
+    zcat -f "$1" | groff -k -man -Tutf8 -P-cbou -rLL="${width}n" 2>/dev/null |
+      awk -v all="${2:-}" 'previous ~ /‐$/ && (all != "" || $1 ~ /\.(dat|tmp)/) { broken = 1 }
+        { previous = $0 } END { exit broken }' ||
+      fail "groff breaks a word of $1 at a hyphen at $width columns"
+  done
+}
+
 echo "== SHA256SUMS"
 (cd "$dist" && sha256sum -c SHA256SUMS)
 expect_files "$dist" "$zip" "$tarball" "$deb" SHA256SUMS
@@ -87,6 +100,8 @@ expect_loads "$(cd "$work/tarball-play" && LC_ALL=C.UTF-8 "$top/bin/seryuka" <<<
   "the tarball's bin/seryuka"
 expect_clean_manual "$top/share/man/man1/seryuka.1"
 expect_clean_manual "$top/share/man/ja/man1/seryuka.1"
+expect_unbroken_words "$top/share/man/man1/seryuka.1"
+expect_unbroken_words "$top/share/man/ja/man1/seryuka.1" all
 iconv -f UTF-8 -t UTF-8 "$top/share/man/ja/man1/seryuka.1" >/dev/null ||
   fail "the Japanese manual is not UTF-8"
 
