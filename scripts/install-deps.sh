@@ -110,7 +110,7 @@ fi
 if [ "$everything" = yes ]; then
   # localedef's sources
   want locales /usr/share/i18n/charmaps/EUC-JP.gz "the EUC-JP locale test skips"
-  want strace /usr/bin/strace "the fault tests under strace and the standard descriptors test skip"
+  want strace /usr/bin/strace "the tests under strace skip: the fault tests, the standard descriptors test and the failing locks and saves of the sessions test"
   want time /usr/bin/time "bench/turns.sh leaves out peak memory"
   want util-linux /usr/bin/setpriv "the fault tests as another user skip"
   want tmux /usr/bin/tmux "the Windows console test skips"

@@ -46,6 +46,9 @@ constexpr CommandLineTexts kEnglish = {
     "This help and the messages about the command line are in Japanese when the\n"
     "user's language is Japanese (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and in\n"
     "English otherwise.\n"
+    "On Windows, a console window shows the text whatever its code page, a pipe\n"
+    "or a file gets Shift-JIS (CP932), and the user's language is the display\n"
+    "language.\n"
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -86,6 +89,9 @@ constexpr CommandLineTexts kJapanese = {
     "この使い方とコマンドラインについてのメッセージは、ユーザーの言語が\n"
     "日本語のとき（LANGUAGE、LC_ALL、LC_MESSAGES、LANG で決まります）は\n"
     "日本語、それ以外では英語で表示します。\n"
+    "Windows では、コンソールのウィンドウにはコードページにかかわらず表示し、\n"
+    "パイプやファイルには Shift-JIS（CP932）で書きます。ユーザーの言語は\n"
+    "Windows の表示言語です。\n"
     "\n"
     "オプション:\n"
     "  -h, --help     この使い方を表示して終了します\n"
@@ -94,7 +100,7 @@ constexpr CommandLineTexts kJapanese = {
     "                 magicfield.dat のスロット（1 から 8）に保存した魔法欄の、\n"
     "                 魔法ごとの使用確率を表示して終了します。スロットを\n"
     "                 指定しないときは、空でないスロットをすべて表示します。\n"
-    "                 ファイルには何も書き込みません\n",
+    "                 ファイルには何も書き込みません。\n",
     "seryuka: 不明なオプションです: ",
     "seryuka: スロットは 1 から 8 の数字で指定してください: ",
     "（使い方は seryuka --help）\n",

@@ -91,11 +91,12 @@ TEST(CommandLine, HelpTellsWhatAPlayerNeedsOnEightyColumns) {
   } cases[] = {
       {Language::kJapanese,
        {"対話式", "パイプ", "magicfield.dat", "作業ディレクトリ", "LC_ALL", "LC_CTYPE", "LANG",
-        "UTF-8", "EUC-JP", "CP932", "LANGUAGE", "LC_MESSAGES", "--help", "--version", "--odds"}},
+        "UTF-8", "EUC-JP", "CP932", "LANGUAGE", "LC_MESSAGES", "Windows", "--help", "--version",
+        "--odds"}},
       {Language::kEnglish,
        {"speaks Japanese", "interactive", "piped", "magicfield.dat", "working directory", "LC_ALL",
-        "LC_CTYPE", "LANG", "UTF-8", "EUC-JP", "CP932", "LANGUAGE", "LC_MESSAGES", "--help",
-        "--version", "--odds"}},
+        "LC_CTYPE", "LANG", "UTF-8", "EUC-JP", "CP932", "LANGUAGE", "LC_MESSAGES", "Windows",
+        "--help", "--version", "--odds"}},
   };
   for (const auto& c : cases) {
     const std::string help(helpText(c.language));

@@ -1,4 +1,6 @@
 // The slot store's file operations on Win32.
+#include "storage/slot_file_windows.h"
+
 #include <windows.h>
 
 #include <algorithm>
@@ -170,10 +172,26 @@ LockResult tryLockFile(const FileHandle& file, LockKind kind) {
   const DWORD flags =
       LOCKFILE_FAIL_IMMEDIATELY | (kind == LockKind::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
   if (LockFileEx(handleOf(file), flags, 0, 1, 0, &at) != 0) return LockResult::kLocked;
-  const DWORD error = GetLastError();
-  if (error == ERROR_LOCK_VIOLATION || error == ERROR_IO_PENDING) return LockResult::kBusy;
-  // A file system without locks (some network shares): go on without.
-  return LockResult::kUnsupported;
+  return lockResultOfError(GetLastError());
+}
+
+// Only what says that this file system takes no such lock lets a save go on
+// without one: ERROR_INVALID_FUNCTION from one without locks at all,
+// ERROR_NOT_SUPPORTED from a network redirector without locks this far out,
+// ERROR_INVALID_PARAMETER from one that cannot reach the offset. Anything
+// else (a lost connection, no resources) stops it with nothing changed.
+LockResult lockResultOfError(std::uint32_t error) {
+  switch (error) {
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_IO_PENDING:
+      return LockResult::kBusy;
+    case ERROR_INVALID_FUNCTION:
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_INVALID_PARAMETER:
+      return LockResult::kUnsupported;
+    default:
+      return LockResult::kFailed;
+  }
 }
 
 void unlockFile(const FileHandle& file) {

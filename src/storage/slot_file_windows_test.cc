@@ -1,6 +1,8 @@
 // What a save meets only on Windows: read-only files, other instances
 // holding the files open, other programs holding them a moment, device
 // names.
+#include "storage/slot_file_windows.h"
+
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -164,6 +166,29 @@ TEST_F(StoreSlotTest, ARemovedCopyLeavesItsNameAtOnce) {
   }
   CloseHandle(other);
   if (stays) GTEST_SKIP() << "this system keeps a deleted file's name while it is open";
+}
+
+// Another program's lock is waited for; only a file system without such
+// locks lets the save go on unlocked, and any other refusal stops it (the
+// callers' side of each outcome is tested with real locks and faults).
+TEST(SlotFile, ARefusedLockSaysWhyByItsError) {
+  const struct {
+    DWORD error;
+    LockResult result;
+  } cases[] = {
+      {ERROR_LOCK_VIOLATION, LockResult::kBusy},
+      {ERROR_INVALID_FUNCTION, LockResult::kUnsupported},
+      {ERROR_NOT_SUPPORTED, LockResult::kUnsupported},
+      {ERROR_INVALID_PARAMETER, LockResult::kUnsupported},
+      {ERROR_NETNAME_DELETED, LockResult::kFailed},
+      {ERROR_UNEXP_NET_ERR, LockResult::kFailed},
+      {ERROR_NO_SYSTEM_RESOURCES, LockResult::kFailed},
+      {ERROR_ACCESS_DENIED, LockResult::kFailed},
+      {ERROR_INVALID_HANDLE, LockResult::kFailed},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(lockResultOfError(c.error), c.result) << "error " << c.error;
+  }
 }
 
 TEST(SlotFile, ADeviceIsNoSlotFile) {
