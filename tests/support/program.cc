@@ -172,9 +172,9 @@ void addSanitizerOption(std::vector<std::string>& environment, std::string_view 
   auto options = std::find_if(environment.begin(), environment.end(),
                               [&](const std::string& entry) { return entry.starts_with(name); });
   if (options == environment.end()) {
-    environment.push_back(std::string(name) + std::string(option));
+    environment.push_back(std::string(name).append(option));
   } else {
-    *options += ":" + std::string(option);
+    options->append(1, ':').append(option);
   }
 }
 
