@@ -106,11 +106,9 @@ std::vector<std::string> environmentUnder(Rules rules, std::vector<std::string> 
 // The program run as runSeryuka runs it, after `prefix`, under the rules.
 ProgramRun runUnder(Rules rules, const ScratchDirectory& directory, const std::string& input,
                     std::vector<std::string> prefix = {}) {
-  const bool traced = !prefix.empty();
+  const std::vector<std::string> environment = environmentUnder(rules, seryukaEnvironment(prefix));
   prefix.push_back(programPath());
-  const std::vector<std::string> environment =
-      traced ? tracedProgramEnvironment("C.UTF-8") : programEnvironment("C.UTF-8");
-  return runProgram(prefix, directory.path, environmentUnder(rules, environment), input);
+  return runProgram(prefix, directory.path, environment, input);
 }
 
 std::string slotFilePath(const ScratchDirectory& directory) {

@@ -180,12 +180,15 @@ void addSanitizerOption(std::vector<std::string>& environment, std::string_view 
 
 std::string programPath() { return SERYUKA_PROGRAM; }
 
-ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input,
-                      std::vector<std::string> prefix) {
+std::vector<std::string> seryukaEnvironment(const std::vector<std::string>& prefix) {
   // strace's ptrace leaves a sanitized build's leak checker unable to work.
   const bool traced = !prefix.empty() && prefix.front() == toolPath(kStrace);
-  const std::vector<std::string> environment =
-      traced ? tracedProgramEnvironment("C.UTF-8") : programEnvironment("C.UTF-8");
+  return traced ? tracedProgramEnvironment("C.UTF-8") : programEnvironment("C.UTF-8");
+}
+
+ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input,
+                      std::vector<std::string> prefix) {
+  const std::vector<std::string> environment = seryukaEnvironment(prefix);
   prefix.push_back(programPath());
   return runProgram(prefix, directory.path, environment, input);
 }

@@ -59,6 +59,10 @@ void addSanitizerOption(std::vector<std::string>& environment, std::string_view 
 // The path of the built program.
 std::string programPath();
 
+// The environment runSeryuka gives the program run after `prefix`: the
+// C.UTF-8 locale, and the traced one's options when strace runs it.
+std::vector<std::string> seryukaEnvironment(const std::vector<std::string>& prefix);
+
 // The program run in `directory` with `input`, under the C.UTF-8 locale,
 // after `prefix` (a tool that runs it, such as strace or setpriv).
 ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& input,
