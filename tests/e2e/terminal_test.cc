@@ -63,10 +63,10 @@ class Terminal {
   std::optional<std::string> waitFor(const std::string& text,
                                      std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (screen_.find(text, seen_) == std::string::npos) {
+    std::size_t found = 0;
+    while ((found = screen_.find(text, seen_)) == std::string::npos) {
       if (!readSome(deadline)) return std::nullopt;
     }
-    const std::size_t found = screen_.find(text, seen_);
     std::string before = screen_.substr(seen_, found - seen_);
     seen_ = found + text.size();
     return before;
