@@ -31,14 +31,14 @@ void appendConverted(Console& console, std::string_view utf8) {
     console.pending += utf8;
     return;
   }
-  if (const auto found = console.converted.find(utf8); found != console.converted.end()) {
-    console.pending += found->second;
+  if (const std::string* found = console.converted.find(utf8)) {
+    console.pending += *found;
     return;
   }
   std::string bytes = convertText(utf8, console.encoding);
   console.pending += bytes;
   if (utf8.size() <= kConvertedTextMaxLength && console.converted.size() < kConvertedTextLimit) {
-    console.converted.emplace(std::string(utf8), std::move(bytes));
+    console.converted.add(utf8, std::move(bytes));
   }
 }
 

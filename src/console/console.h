@@ -5,14 +5,13 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
-#include <map>
 #include <string>
 #include <string_view>
 
 #include "console/encoding.h"
 #include "console/input.h"
 #include "console/platform.h"
+#include "console/text_cache.h"
 
 // Thrown by a read when the input has ended (or reading failed): there is
 // nothing left to answer with, wherever the dialogue stands. An exception,
@@ -32,9 +31,7 @@ struct Console {
   ConsoleEncoding encoding;
   InputStream in;
   std::string pending;  // written, not yet flushed
-  // The program's texts in the console's encoding, each converted once;
-  // looked up by view (std::less<>), so a write never copies its text to ask.
-  std::map<std::string, std::string, std::less<>> converted;
+  TextCache converted;  // the program's texts in the console's encoding
 };
 
 // Output leaves the program at two moments only: when a text ends with a

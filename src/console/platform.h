@@ -1,7 +1,7 @@
 // What only the platform can do for the console: move bytes in and out,
 // tell a terminal from a pipe, drop typed-ahead input, pick and convert the
-// encoding, and tell the user's language. Each platform implements all of it in one file of its
-// own.
+// encoding, and tell the user's language. Each platform implements all of
+// it in one file of its own.
 #pragma once
 
 #include <cstddef>

@@ -35,8 +35,7 @@ void appendHelpBlock(std::string& text, int block, std::string_view header) {
       const int place = placeIndex(block, column, row) + 1;
       if (column > 0) text += "  ";
       text += "|   ";
-      text += static_cast<char>('0' + place / 10);
-      text += static_cast<char>('0' + place % 10);
+      text += placeNumberText(place);
       text += "   |";
     }
     text += row + 1 == kPagePlaceCount ? "\n\n" : "\n";
@@ -66,4 +65,8 @@ std::string placeHelpText() {
   appendHelpBlock(text, 0, "    |-page 1-|  |-page 3-|  |-page 5-|  |-page 7-|");
   appendHelpBlock(text, 1, "    |-page 2-|  |-page 4-|  |-page 6-|  |-page 8-|");
   return text;
+}
+
+std::string placeNumberText(int place) {
+  return {static_cast<char>('0' + place / 10), static_cast<char>('0' + place % 10)};
 }

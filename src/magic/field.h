@@ -25,3 +25,6 @@ std::string fieldGridText(const MagicField& field);
 
 // Which number names which place, in the same layout as the grid.
 std::string placeHelpText();
+
+// The place's number (1 to 32) in two digits, as the place help writes it.
+std::string placeNumberText(int place);

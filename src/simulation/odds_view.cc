@@ -38,11 +38,8 @@ void appendRight(std::string& text, std::string_view cell, int width) {
 }
 
 void appendPlace(std::string& text, int index) {
-  const int place = index + 1;
-  std::string number(1, static_cast<char>('0' + place / 10));
-  number += static_cast<char>('0' + place % 10);
   text += kIndent;
-  appendRight(text, number, kPlaceColumnWidth);
+  appendRight(text, placeNumberText(index + 1), kPlaceColumnWidth);
   text += kGap;
 }
 
