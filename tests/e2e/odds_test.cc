@@ -52,6 +52,14 @@ const std::string kSlot5 =
     "    11   Not Found!\n";
 const std::string kSlot7 = "スロット7\n  magicfield.datのフォーマットが不適です\n";
 
+// The program run in `directory` with `arguments` after its name.
+ProgramRun runWith(const ScratchDirectory& directory, const std::vector<std::string>& arguments,
+                   const std::string& input = "", const std::string& locale = "C.UTF-8") {
+  std::vector<std::string> argv = {programPath()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return runProgram(argv, directory.path, programEnvironment(locale), input);
+}
+
 struct OddsRun {
   ProgramRun run;
   bool fileUntouched = false;  // the slot file as it was, and nothing beside it
@@ -64,11 +72,11 @@ OddsRun runOdds(const std::string& slotFile, const std::vector<std::string>& slo
   if (!slotFile.empty()) {
     EXPECT_TRUE(writeWholeFile(path, slotFile));
   }
-  std::vector<std::string> argv = {programPath(), "--odds"};
-  argv.insert(argv.end(), slots.begin(), slots.end());
+  std::vector<std::string> arguments = {"--odds"};
+  arguments.insert(arguments.end(), slots.begin(), slots.end());
   OddsRun odds;
   // Answers that would end the dialogues at once, should they start.
-  odds.run = runProgram(argv, directory.path, programEnvironment(locale), "E\ny\n");
+  odds.run = runWith(directory, arguments, "E\ny\n", locale);
   const auto entries = std::distance(std::filesystem::directory_iterator(directory.path),
                                      std::filesystem::directory_iterator());
   std::string after;
@@ -154,10 +162,7 @@ TEST(Odds, AMistakeInTheArgumentsIsOneLineOnStandardErrorAndStatusTwo) {
   for (const auto& c : cases) {
     ScratchDirectory directory;
     ASSERT_TRUE(writeWholeFile(directory.path + "/" + kSlotFileName, savedFile()));
-    std::vector<std::string> argv = {programPath()};
-    argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
-    const ProgramRun run =
-        runProgram(argv, directory.path, programEnvironment("C.UTF-8"), "E\ny\n");
+    const ProgramRun run = runWith(directory, c.arguments, "E\ny\n");
     const std::string& errors = run.errors;
     EXPECT_EQ(run.exitStatus, 2) << errors;
     EXPECT_EQ(run.output, "") << errors;
@@ -182,8 +187,7 @@ TEST(Odds, AFileThatCannotBeReadIsItsMessageAndStatusOne) {
   for (const auto& c : cases) {
     std::filesystem::remove_all(path);
     c.make(path);
-    const ProgramRun run =
-        runProgram({programPath(), "--odds"}, directory.path, programEnvironment("C.UTF-8"), "");
+    const ProgramRun run = runWith(directory, {"--odds"});
     EXPECT_EQ(run.exitStatus, 1) << c.what;
     EXPECT_EQ(run.output, "") << c.what;
     EXPECT_EQ(run.errors, "magicfield.datが開けません Error01\n") << c.what;
@@ -199,8 +203,7 @@ TEST(Odds, AFileKeptLockedIsError09AndStatusOne) {
   const FileHandle other = openForSaving(path.c_str(), &kind);
   ASSERT_EQ(kind, LockKind::kExclusive);
   ASSERT_EQ(lockFile(other, kind), LockResult::kLocked);
-  const ProgramRun run =
-      runProgram({programPath(), "--odds", "2"}, directory.path, programEnvironment("C.UTF-8"), "");
+  const ProgramRun run = runWith(directory, {"--odds", "2"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.errors, "magicfield.datは他のプログラムが使用中です Error09\n");
@@ -215,8 +218,7 @@ TEST(Odds, TellsOfACopyLeftByAnInterruptedSave) {
   const std::string copy = "header\n" + slotLine(fieldWith({{1, 8}}), 1);
   ASSERT_TRUE(writeWholeFile(path, savedFile()));
   ASSERT_TRUE(writeWholeFile(copyPath, copy));
-  const ProgramRun run =
-      runProgram({programPath(), "--odds", "2"}, directory.path, programEnvironment("C.UTF-8"), "");
+  const ProgramRun run = runWith(directory, {"--odds", "2"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.output, kSlot2);
   EXPECT_EQ(
@@ -235,8 +237,7 @@ TEST(Odds, ALongLineBeforeTheSlotsCostsNoMemory) {
   ScratchDirectory directory;
   const std::string path = directory.path + "/" + kSlotFileName;
   ASSERT_TRUE(writeWholeFile(path, savedFile()));
-  const ProgramRun small =
-      runProgram({programPath(), "--odds"}, directory.path, programEnvironment("C.UTF-8"), "");
+  const ProgramRun small = runWith(directory, {"--odds"});
   ASSERT_EQ(small.exitStatus, 0);
 
   ASSERT_TRUE(writeWholeFile(path, ""));
@@ -244,8 +245,7 @@ TEST(Odds, ALongLineBeforeTheSlotsCostsNoMemory) {
   std::ofstream(path, std::ios::binary | std::ios::app)
       << "\n"
       << savedFile().substr(savedFile().find('\n') + 1);
-  const ProgramRun run =
-      runProgram({programPath(), "--odds"}, directory.path, programEnvironment("C.UTF-8"), "");
+  const ProgramRun run = runWith(directory, {"--odds"});
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(run.output, kSlot2 + "\n" + kSlot5 + "\n" + kSlot7);
   EXPECT_LT(run.peakMemoryKib, small.peakMemoryKib + 4096);
