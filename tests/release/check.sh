@@ -42,6 +42,16 @@ expect_loads() {
   grep -q "$loaded" <<<"$1" || { printf '%s\n' "$1" >&2; fail "$2 did not load slot 1"; }
 }
 
+# expect_linux_plays PREFIX WHAT: PREFIX/bin/seryuka gives its version and,
+# run in a fresh folder with PREFIX's starter file, loads slot 1.
+expect_linux_plays() {
+  local play
+  [ "$("$1/bin/seryuka" --version)" = "seryuka $version" ] || fail "$2 --version"
+  play=$(mktemp -d -p "$work")
+  cp "$1/share/seryuka/magicfield.dat" "$play/"
+  expect_loads "$(cd "$play" && LC_ALL=C.UTF-8 "$1/bin/seryuka" <<<"$load_answers")" "$2"
+}
+
 # expect_clean_manual FILE: groff renders the page without a warning.
 expect_clean_manual() {
   local warnings
@@ -88,16 +98,13 @@ output=$(cd "$work/zip" && "$root/cmake/wine-run.sh" "$wine" "$prefix" seryuka.e
 expect_loads "$output" seryuka.exe
 
 echo "== $tarball, unpacked, bin/seryuka run"
-mkdir "$work/tarball" "$work/tarball-play"
+mkdir "$work/tarball"
 tar -xzf "$dist/$tarball" -C "$work/tarball"
 top=$work/tarball/seryuka-$version
 expect_files "$work/tarball" "seryuka-$version/bin/seryuka" "seryuka-$version/README.md" \
   "seryuka-$version/LICENSE" "seryuka-$version/share/seryuka/magicfield.dat" \
   "seryuka-$version/share/man/man1/seryuka.1" "seryuka-$version/share/man/ja/man1/seryuka.1"
-[ "$("$top/bin/seryuka" --version)" = "seryuka $version" ] || fail "bin/seryuka --version"
-cp "$top/share/seryuka/magicfield.dat" "$work/tarball-play/"
-expect_loads "$(cd "$work/tarball-play" && LC_ALL=C.UTF-8 "$top/bin/seryuka" <<<"$load_answers")" \
-  "the tarball's bin/seryuka"
+expect_linux_plays "$top" "the tarball's bin/seryuka"
 expect_clean_manual "$top/share/man/man1/seryuka.1"
 expect_clean_manual "$top/share/man/ja/man1/seryuka.1"
 expect_unbroken_words "$top/share/man/man1/seryuka.1"
@@ -106,12 +113,9 @@ iconv -f UTF-8 -t UTF-8 "$top/share/man/ja/man1/seryuka.1" >/dev/null ||
   fail "the Japanese manual is not UTF-8"
 
 echo "== $deb, unpacked with dpkg-deb -x, /usr/bin/seryuka run; lintian"
-mkdir "$work/deb" "$work/deb-play"
+mkdir "$work/deb"
 dpkg-deb -x "$dist/$deb" "$work/deb"
-[ "$("$work/deb/usr/bin/seryuka" --version)" = "seryuka $version" ] || fail "usr/bin/seryuka --version"
-cp "$work/deb/usr/share/seryuka/magicfield.dat" "$work/deb-play/"
-expect_loads "$(cd "$work/deb-play" && LC_ALL=C.UTF-8 "$work/deb/usr/bin/seryuka" <<<"$load_answers")" \
-  "the package's /usr/bin/seryuka"
+expect_linux_plays "$work/deb/usr" "the package's /usr/bin/seryuka"
 expect_clean_manual "$work/deb/usr/share/man/man1/seryuka.1.gz"
 expect_clean_manual "$work/deb/usr/share/man/ja/man1/seryuka.1.gz"
 dpkg-deb -f "$dist/$deb" Depends | grep -q libstdc++ || fail "the package depends on no C++ library"
