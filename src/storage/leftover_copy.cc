@@ -10,21 +10,18 @@ enum class Comparison { kEqual, kDifferent, kOriginalUnreadable, kCopyUnreadable
 // the line end that a copy adds to a last line without one.
 Comparison compareWithCopy(const FileHandle& original, const FileHandle& copy) {
   FileReader from(original);
-  FileReader to(copy);
+  FileMatcher to(copy);
   char lastByte = '\n';  // an empty file ends where a line would begin
-  for (std::string_view chunk; !(chunk = readChunk(from)).empty();) {
+  for (std::string_view chunk; !to.differs && !(chunk = readChunk(from)).empty();) {
     lastByte = chunk.back();
-    while (!chunk.empty()) {
-      const std::string_view piece = readChunk(to, chunk.size());
-      if (to.failed) return Comparison::kCopyUnreadable;
-      if (piece.empty() || !chunk.starts_with(piece)) return Comparison::kDifferent;
-      chunk.remove_prefix(piece.size());
-    }
+    matchBytes(to, chunk);
   }
+  if (to.reader.failed) return Comparison::kCopyUnreadable;
+  if (to.differs) return Comparison::kDifferent;
   if (from.failed) return Comparison::kOriginalUnreadable;
-  std::string_view rest = readChunk(to, 1);
-  if (lastByte != '\n' && rest == "\n") rest = readChunk(to, 1);
-  if (to.failed) return Comparison::kCopyUnreadable;
+  std::string_view rest = readChunk(to.reader, 1);
+  if (lastByte != '\n' && rest == "\n") rest = readChunk(to.reader, 1);
+  if (to.reader.failed) return Comparison::kCopyUnreadable;
   return rest.empty() ? Comparison::kEqual : Comparison::kDifferent;
 }
 
@@ -36,6 +33,7 @@ Leftover findLeftover(const FileHandle& slotFile) {
   const FileHandle copy = openForReading(kCopyFileName, Links::kRefuse);
   if (!copy.isOpen()) return Leftover::kNone;
   if (mayBeSameFile(slotFile, copy)) return Leftover::kSameFile;
+  if (fileSize(copy) == std::uint64_t{0}) return Leftover::kEmpty;
   switch (compareWithCopy(slotFile, copy)) {
     case Comparison::kEqual:
     case Comparison::kCopyUnreadable:

@@ -8,6 +8,7 @@
 
 enum class Leftover {
   kNone,                // no copy, one equal to the file, or one that cannot be read
+  kEmpty,               // an empty copy, which holds no lines: a save that failed at once
   kSameFile,            // the copy's name is a hard link to the file itself
   kDiffers,             // left by an interrupted save: not to be touched
   kSlotFileUnreadable,  // reading the file failed

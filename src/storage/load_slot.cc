@@ -72,6 +72,8 @@ std::optional<SlotMessage> lookForLeftover(const FileHandle& file, Leftover* lef
     return problem;
   }
   *leftover = findLeftover(file);
+  // An empty copy holds no lines; it would only stop the next save.
+  if (*leftover == Leftover::kEmpty) removeFile(kCopyFileName);
   unlockFile(file);
   return std::nullopt;
 }

@@ -38,4 +38,24 @@ TEST_F(LoadSlotTest, LoadsASlotLineThatCrossesTheReadBuffersEdge) {
   }
 }
 
+// A copy that differs may hold the only whole lines: it is said and kept.
+// An empty one holds none: it goes without a word.
+TEST_F(LoadSlotTest, RemovesAnEmptyLeftoverCopyAndTellsOfOneThatDiffers) {
+  const std::string file = startingFile();
+  const struct {
+    std::string copy;
+    bool kept;
+  } cases[] = {{"", false}, {file.substr(1), true}};
+  for (const auto& c : cases) {
+    put("magicfield.dat", file);
+    put("tempfiled.tmp", c.copy);
+    MagicField field{};
+    const std::string output =
+        runDialogue(".\n", [&field](Console& console) { inputSlot(console, field); });
+    EXPECT_EQ(contains(output, "Error08"), c.kept) << output;
+    EXPECT_EQ(contents("tempfiled.tmp"), c.kept ? std::optional(c.copy) : std::nullopt);
+    EXPECT_EQ(contents("magicfield.dat"), file);
+  }
+}
+
 }  // namespace

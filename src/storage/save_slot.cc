@@ -29,4 +29,5 @@ void outputSlot(Console& console, const MagicField& field) {
   const StoreOutcome outcome = storeSlot(*slot, field);
   if (outcome.problem) writeSlotMessage(console, *outcome.problem);
   if (outcome.stored) writeSlotMessage(console, SlotMessage::kSaved);
+  if (outcome.oneWayFolder) writeSlotMessage(console, SlotMessage::kOneWayFolder);
 }

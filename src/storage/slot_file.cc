@@ -78,8 +78,21 @@ void writeToFile(FileWriter& writer, std::string_view bytes) {
 }
 
 bool finishFile(FileWriter& writer) {
-  const bool written = flushPending(writer);
+  const bool written =
+      flushPending(writer) && cutFileAt(*writer.file.platformFile(), writer.written);
   const bool synced = written && syncFile(*writer.file.platformFile());
   const bool closed = closeFile(writer.file);
   return written && synced && closed;
+}
+
+void matchBytes(FileMatcher& matcher, std::string_view bytes) {
+  while (!matcher.differs && !bytes.empty()) {
+    const std::string_view piece = readChunk(matcher.reader, bytes.size());
+    if (piece.empty() || !bytes.starts_with(piece)) matcher.differs = true;
+    bytes.remove_prefix(piece.size());
+  }
+}
+
+bool matchedToEnd(FileMatcher& matcher) {
+  return !matcher.differs && readChunk(matcher.reader, 1).empty() && !matcher.reader.failed;
 }

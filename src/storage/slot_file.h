@@ -50,11 +50,21 @@ enum class Links { kFollow, kRefuse };
 // pipe).
 FileHandle openForReading(const char* name, Links links);
 
-// Opens the slot file for a save and tells which lock the save may take
-// through it: exclusive where the file may be written, shared where it may
-// only be read (such a save then stops at its rewrite, locks or no locks).
-// Closed when the file cannot be opened for reading.
-FileHandle openForSaving(const char* name, LockKind* lock);
+// How a save holds the slot file it opened, and so which lock it takes.
+enum class SaveAccess {
+  kReadWrite,  // the file may be written: locked exclusively
+  kReadOnly,   // it may only be read: a shared lock, and the save stops at its rewrite
+  kOneWay,     // the folder cannot read and write through one open file, as a cloud drive
+               // without a write cache: a shared lock, and only the rewrite writes it
+};
+
+inline LockKind lockFor(SaveAccess access) {
+  return access == SaveAccess::kReadWrite ? LockKind::kExclusive : LockKind::kShared;
+}
+
+// Opens the slot file for a save, through which it is read and locked, and
+// tells how. Closed when the file cannot be opened for reading.
+FileHandle openForSaving(const char* name, SaveAccess* access);
 
 // Opens a regular file for writing and empties it; `create` makes it when
 // it is missing. Closed when that fails or the name is known to be no
@@ -169,6 +179,22 @@ struct FileWriter {
 
 void writeToFile(FileWriter& writer, std::string_view bytes);
 
-// Writes what is pending, flushes the file to disk and closes it; true when
-// every step worked, so that the file is known to be whole on disk.
+// Writes what is pending, cuts the file where its bytes end (some file
+// systems ignore the emptying at the open), flushes it to disk and closes
+// it; true when every step worked, so that the file is known to be whole on
+// disk.
 bool finishFile(FileWriter& writer);
+
+// Compares a file, read from where it stands, with the bytes it should
+// hold, handed over in pieces.
+struct FileMatcher {
+  explicit FileMatcher(const FileHandle& file) : reader(file) {}
+
+  FileReader reader;
+  bool differs = false;  // a byte differed, or the file ended first
+};
+
+void matchBytes(FileMatcher& matcher, std::string_view bytes);
+
+// True when the file held the bytes handed over and nothing after them.
+bool matchedToEnd(FileMatcher& matcher);

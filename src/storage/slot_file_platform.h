@@ -24,6 +24,9 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* buffer, std::size_t size);
 // Writes every byte; false when that failed.
 bool writeAllToFile(PlatformFile& file, std::string_view bytes);
 
+// Makes the file end after its first `size` bytes.
+bool cutFileAt(PlatformFile& file, std::uint64_t size);
+
 // Flushes what was written to the file to the disk.
 bool syncFile(PlatformFile& file);
 

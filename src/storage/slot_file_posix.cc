@@ -66,6 +66,18 @@ int setLock(int fd, short type) {
   return fcntl(fd, F_OFD_SETLK, &lock);
 }
 
+// Whether a byte can be read through a file opened for reading and writing.
+// A cloud drive mounted without a write cache opens such a file for writing
+// alone: reads fail with EPERM, and its close, once the file has changed,
+// uploads it empty.
+bool readsBothWays(const FileHandle& file) {
+  char byte = 0;
+  for (;;) {
+    if (pread(fdOf(file), &byte, 1, 0) >= 0) return true;
+    if (errno != EINTR) return errno != EPERM && errno != EBADF;
+  }
+}
+
 // No such locks on this file system; EINVAL from a kernel older than open
 // file description locks.
 bool noLocksHere(int error) {
@@ -90,6 +102,13 @@ bool writeAllToFile(PlatformFile& file, std::string_view bytes) {
   });
 }
 
+bool cutFileAt(PlatformFile& file, std::uint64_t size) {
+  for (;;) {
+    if (ftruncate(file.fd, static_cast<off_t>(size)) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
 bool syncFile(PlatformFile& file) { return fsync(file.fd) == 0; }
 
 LockResult tryLockFile(const FileHandle& file, LockKind kind) {
@@ -107,11 +126,21 @@ FileHandle openForReading(const char* name, Links links) {
   return openRegular(name, O_RDONLY | linkFlag(links));
 }
 
-FileHandle openForSaving(const char* name, LockKind* lock) {
-  *lock = LockKind::kExclusive;  // which needs a file open for writing
+// An exclusive lock needs a file open for writing. Where a file open both
+// ways cannot be read, it is closed again before anything has changed,
+// which such a mount survives, and read alone.
+FileHandle openForSaving(const char* name, SaveAccess* access) {
+  *access = SaveAccess::kReadWrite;
   FileHandle file = openRegular(name, O_RDWR);
-  if (file.isOpen() || !mayNotBeWritten(errno)) return file;
-  *lock = LockKind::kShared;
+  if (file.isOpen()) {
+    if (readsBothWays(file)) return file;
+    *access = SaveAccess::kOneWay;
+  } else if (mayNotBeWritten(errno)) {
+    *access = SaveAccess::kReadOnly;
+  } else {
+    return file;
+  }
+  closeFile(file);
   return openRegular(name, O_RDONLY);
 }
 

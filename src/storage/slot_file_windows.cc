@@ -159,6 +159,13 @@ bool writeAllToFile(PlatformFile& file, std::string_view bytes) {
   });
 }
 
+bool cutFileAt(PlatformFile& file, std::uint64_t size) {
+  LARGE_INTEGER at{};
+  at.QuadPart = static_cast<LONGLONG>(size);
+  return SetFilePointerEx(file.handle, at, nullptr, FILE_BEGIN) != 0 &&
+         retried([&] { return SetEndOfFile(file.handle) != 0; });
+}
+
 // FlushFileBuffers where POSIX has fsync: NTFS journals its names, so the
 // file's data is all there is to flush.
 bool syncFile(PlatformFile& file) {
@@ -205,9 +212,9 @@ FileHandle openForReading(const char* name, Links links) {
   return openRegular(name, GENERIC_READ, OPEN_EXISTING, links);
 }
 
-// A handle open for reading may hold either lock.
-FileHandle openForSaving(const char* name, LockKind* lock) {
-  *lock = LockKind::kExclusive;
+// A handle open for reading may hold either lock, and it never writes.
+FileHandle openForSaving(const char* name, SaveAccess* access) {
+  *access = SaveAccess::kReadWrite;
   return openForReading(name, Links::kFollow);
 }
 

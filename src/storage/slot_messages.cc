@@ -7,7 +7,7 @@ namespace {
 
 // In the order of SlotMessage. The bad-format message alone has no line
 // end: the menu's prompt follows it on the same line.
-constexpr std::array<std::string_view, 15> kSlotMessages = {
+constexpr std::array<std::string_view, 17> kSlotMessages = {
     "magicfield.datが開けません Error01\n",
     "tempfiled.tmpが開けません Error02\n",
     "magicfield.datが開けません Error03\n",
@@ -19,9 +19,14 @@ constexpr std::array<std::string_view, 15> kSlotMessages = {
     "前回の書き込みが中断されたようです。確認して不要ならtempfiled.tmpを削除してください\n",
     "magicfield.datは他のプログラムが使用中です Error09\n",
     "magicfield.datがロックできません Error10\n",
+    "magicfield.datが書き込んだとおりに残りません Error11\n"
+    "このフォルダのファイルシステムはファイルを正しく保てないようです\n",
     "magicfield.datのフォーマットが不適です",
     "tempfiled.tmpがありません\n削除できませんでした\n",
     "tempfiled.tmpが削除できませんでした\n",
+    "このフォルダではmagicfield.datを読み書き両方で開けません。"
+    "ほかのプログラムと同時に保存しないでください\n"
+    "(rcloneのマウントなら --vfs-cache-mode writes を付けてください)\n",
     "読み込みました\n",
     "書き込みました\n",
 };

@@ -19,9 +19,11 @@ enum class SlotMessage {
   kInterruptedSave,  // Error08: a copy left by a save that did not finish
   kFileBusy,         // Error09: another program keeps the file locked
   kLockFailed,       // Error10: the file system refused the lock itself
+  kNotKept,          // Error11: the rewritten file did not read back as written
   kBadFormat,        // a slot line that cannot be read
   kCopyGone,         // the file is rewritten, but its copy had vanished
   kCopyKept,         // the file is rewritten, but its copy could not be removed
+  kOneWayFolder,     // saves here cannot wait for one another: said after the save
   kLoaded,
   kSaved,
 };

@@ -16,35 +16,28 @@ using StoreFailure = std::optional<SlotMessage>;
 
 StoreOutcome failed(SlotMessage message) { return {false, message}; }
 
-// Every byte of `from` into the writer, and a line end after a last line
-// that has none. False when reading failed; the writer keeps its own
-// failure.
-bool copyLines(const FileHandle& from, FileWriter& to) {
+// Where the bytes a save produces go: into a file, or to be compared with
+// what a file holds.
+auto into(FileWriter& writer) {
+  return [&writer](std::string_view bytes) { writeToFile(writer, bytes); };
+}
+
+auto against(FileMatcher& matcher) {
+  return [&matcher](std::string_view bytes) { matchBytes(matcher, bytes); };
+}
+
+// Every byte of `from`, from where it stands, and a line end after a last
+// line that has none. False when reading failed.
+template <typename Sink>
+bool copyLines(const FileHandle& from, Sink to) {
   FileReader reader(from);
   char lastByte = '\n';
   for (std::string_view chunk; !(chunk = readChunk(reader)).empty();) {
-    writeToFile(to, chunk);
+    to(chunk);
     lastByte = chunk.back();
   }
-  if (lastByte != '\n') writeToFile(to, "\n");
+  if (lastByte != '\n') to("\n");
   return !reader.failed;
-}
-
-// Copies the file into the copy and makes sure the copy is whole on disk,
-// name included, before the file may be emptied. A copy that could not be
-// made whole is removed again. Nothing when it worked, else the failure.
-StoreFailure makeCopy(const FileHandle& slotFile, std::uint64_t* copySize) {
-  FileHandle copy = openForWriting(kCopyFileName, Links::kRefuse, true);
-  if (!copy.isOpen()) return SlotMessage::kCopyUnopenable;
-  FileWriter writer(copy);
-  const bool readWhole = copyLines(slotFile, writer);
-  const bool onDisk = finishFile(writer) && syncWorkingDirectory();
-  if (readWhole && onDisk) {
-    *copySize = writer.written;
-    return std::nullopt;
-  }
-  removeFile(kCopyFileName);
-  return readWhole ? SlotMessage::kCopyUnwritable : SlotMessage::kFileUnreadable;
 }
 
 // What stands in a file too short to hold the slot, at a line it lacks.
@@ -56,58 +49,127 @@ std::string missingLine(int index, int slot, const std::string& slotLine) {
   return emptySlot;
 }
 
-// The lines of the copy with line `slot` replaced by the list's slot line,
-// and the lines up to it added when the copy is shorter. False when reading
-// the copy failed.
-bool writeLinesWithSlot(const FileHandle& copy, FileWriter& to, int slot, const MagicField& field) {
+// The lines of the copy, from its first byte, with line `slot` replaced by
+// the list's slot line, and the lines up to it added when the copy is
+// shorter. False when reading the copy failed.
+template <typename Sink>
+bool linesWithSlot(const FileHandle& copy, int slot, const MagicField& field, Sink to) {
+  if (!rewindFile(copy)) return false;
   std::string slotLine;
   writeSlotLine(slotLine, field, slot);
   FileReader reader(copy);
   const LineWalk walk = walkLines(reader, [&](const LinePiece& piece) {
     if (piece.line != slot) {
-      writeToFile(to, piece.raw);
+      to(piece.raw);
     } else if (piece.startsLine) {
-      writeToFile(to, slotLine);
+      to(std::string_view(slotLine));
     }
     return true;
   });
   if (walk.failed) return false;
   int index = walk.lines;
   if (walk.openLine) {
-    if (index != slot) writeToFile(to, "\n");
+    if (index != slot) to("\n");
     ++index;
   }
-  for (; index <= slot; ++index) writeToFile(to, missingLine(index, slot, slotLine));
+  for (; index <= slot; ++index) to(std::string_view(missingLine(index, slot, slotLine)));
   return true;
 }
 
+// Whether the file reads back, through an open file of its own, as exactly
+// the bytes `produce` hands its sink. A file system may say a write worked
+// and keep something else.
+template <typename Produce>
+bool readsBack(const char* name, Links links, Produce produce) {
+  const FileHandle file = openForReading(name, links);
+  if (!file.isOpen()) return false;
+  FileMatcher matcher(file);
+  return produce(against(matcher)) && matchedToEnd(matcher);
+}
+
+// A copy left empty by an open that failed half way, as a full disk does
+// on Windows, holds no lines and would only stop the next save.
+void removeIfEmpty(const char* name) {
+  FileHandle file = openForReading(name, Links::kRefuse);
+  if (!file.isOpen() || fileSize(file) != std::uint64_t{0}) return;
+  closeFile(file);
+  removeFile(name);
+}
+
+// Writes the copy and makes sure it is whole on disk, name included.
+StoreFailure writeCopy(const FileHandle& slotFile) {
+  FileHandle written = openForWriting(kCopyFileName, Links::kRefuse, true);
+  if (!written.isOpen()) {
+    removeIfEmpty(kCopyFileName);
+    return SlotMessage::kCopyUnopenable;
+  }
+  FileWriter writer(written);
+  const bool readWhole = copyLines(slotFile, into(writer));
+  const bool onDisk = finishFile(writer) && syncWorkingDirectory();
+  if (!readWhole) return SlotMessage::kFileUnreadable;
+  if (!onDisk) return SlotMessage::kCopyUnwritable;
+  return std::nullopt;
+}
+
+// Opens the copy again by its name, and checks that it reads back as the
+// file's lines.
+StoreFailure openCheckedCopy(const FileHandle& slotFile, FileHandle* copy) {
+  *copy = openForReading(kCopyFileName, Links::kRefuse);
+  if (!copy->isOpen()) return SlotMessage::kCopyUnreadable;
+  FileMatcher matcher(*copy);
+  if (!rewindFile(slotFile) || !copyLines(slotFile, against(matcher))) {
+    return SlotMessage::kFileUnreadable;
+  }
+  if (matchedToEnd(matcher)) return std::nullopt;
+  return matcher.reader.failed ? SlotMessage::kCopyUnreadable : SlotMessage::kCopyUnwritable;
+}
+
+// The copy, whole on disk and read back, all before the file may be
+// emptied. Nothing when it worked, with the copy open in `copy`; else the
+// failure, with no copy of this save's left.
+StoreFailure makeCopy(const FileHandle& slotFile, FileHandle* copy) {
+  StoreFailure failure = writeCopy(slotFile);
+  if (!failure) failure = openCheckedCopy(slotFile, copy);
+  // A copy that could not be opened for writing is not this save's.
+  if (!failure || failure == SlotMessage::kCopyUnopenable) return failure;
+  closeFile(*copy);
+  removeFile(kCopyFileName);  // the file is untouched and whole: no copy is needed
+  return failure;
+}
+
 // After a failed rewrite the file gets its lines back from the copy. The
-// copy goes only when the file is known to be whole again.
-void restoreSlotFile() {
-  const FileHandle copy = openForReading(kCopyFileName, Links::kRefuse);
-  if (!copy.isOpen()) return;
+// copy goes only when the file reads back whole again.
+void restoreSlotFile(FileHandle& copy) {
+  if (!rewindFile(copy)) return;
   FileHandle slotFile = openForWriting(kSlotFileName, Links::kFollow, false);
   if (!slotFile.isOpen()) return;
   FileWriter writer(slotFile);
-  const bool readWhole = copyLines(copy, writer);
-  if (finishFile(writer) && readWhole) removeFile(kCopyFileName);
+  const bool readWhole = copyLines(copy, into(writer));
+  if (!finishFile(writer) || !readWhole) return;
+  const bool whole = readsBack(kSlotFileName, Links::kFollow, [&](auto sink) {
+    return rewindFile(copy) && copyLines(copy, sink);
+  });
+  closeFile(copy);  // only read: its close cannot lose anything
+  if (whole) removeFile(kCopyFileName);
 }
 
-// Rewrites the file from the copy, flushed to disk before the copy may go.
-// The file is opened for writing, and so emptied, only once the copy is
-// open and still the size it was written with. Nothing when it worked,
-// else the failure.
-StoreFailure rewriteSlotFile(int slot, const MagicField& field, std::uint64_t copySize) {
-  FileHandle copy = openForReading(kCopyFileName, Links::kRefuse);
-  if (!copy.isOpen() || fileSize(copy) != copySize) return SlotMessage::kCopyUnreadable;
+// Rewrites the file from the copy, flushed to disk and read back before the
+// copy may go. Nothing when it worked, else the failure.
+StoreFailure rewriteSlotFile(FileHandle& copy, int slot, const MagicField& field) {
   FileHandle slotFile = openForWriting(kSlotFileName, Links::kFollow, false);
   if (!slotFile.isOpen()) return SlotMessage::kFileUnwritable;
   FileWriter writer(slotFile);
-  const bool readWhole = writeLinesWithSlot(copy, writer, slot, field);
-  closeFile(copy);  // only read: its close cannot lose anything
-  if (finishFile(writer) && readWhole) return std::nullopt;
-  restoreSlotFile();
-  return readWhole ? SlotMessage::kRewriteFailed : SlotMessage::kCopyUnreadable;
+  const bool readWhole = linesWithSlot(copy, slot, field, into(writer));
+  const bool onDisk = finishFile(writer);
+  if (readWhole && onDisk && readsBack(kSlotFileName, Links::kFollow, [&](auto sink) {
+        return linesWithSlot(copy, slot, field, sink);
+      })) {
+    return std::nullopt;
+  }
+  restoreSlotFile(copy);
+  return !readWhole ? SlotMessage::kCopyUnreadable
+         : !onDisk  ? SlotMessage::kRewriteFailed
+                    : SlotMessage::kNotKept;
 }
 
 // A copy that stays after the file was rewritten is made a copy of the new
@@ -118,7 +180,7 @@ void matchCopyToSlotFile(const FileHandle& slotFile) {
   FileHandle copy = openForWriting(kCopyFileName, Links::kRefuse, false);
   if (!copy.isOpen()) return;
   FileWriter writer(copy);
-  copyLines(slotFile, writer);
+  copyLines(slotFile, into(writer));
   finishFile(writer);
 }
 
@@ -139,6 +201,7 @@ StoreOutcome removeCopy(const FileHandle& slotFile) {
 StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField& field) {
   switch (findLeftover(slotFile)) {
     case Leftover::kNone:
+    case Leftover::kEmpty:  // the copy about to be written replaces it
       break;
     case Leftover::kSameFile:  // emptying the copy would empty the file itself
       return failed(SlotMessage::kCopyUnopenable);
@@ -147,11 +210,10 @@ StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField&
     case Leftover::kSlotFileUnreadable:
       return failed(SlotMessage::kFileUnreadable);
   }
-  std::uint64_t copySize = 0;
-  if (const StoreFailure failure = makeCopy(slotFile, &copySize)) return failed(*failure);
-  if (const StoreFailure failure = rewriteSlotFile(slot, field, copySize)) {
-    return failed(*failure);
-  }
+  FileHandle copy;
+  if (const StoreFailure failure = makeCopy(slotFile, &copy)) return failed(*failure);
+  if (const StoreFailure failure = rewriteSlotFile(copy, slot, field)) return failed(*failure);
+  closeFile(copy);  // before its name goes, which Windows may otherwise delay
   return removeCopy(slotFile);
 }
 
@@ -161,9 +223,13 @@ StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField&
 // the copy is gone or the failure is dealt with: the rewrite writes through
 // a descriptor of its own, and the lock belongs to this one.
 StoreOutcome storeSlot(int slot, const MagicField& field) {
-  LockKind kind = LockKind::kExclusive;
-  const FileHandle slotFile = openForSaving(kSlotFileName, &kind);
+  SaveAccess access = SaveAccess::kReadWrite;
+  const FileHandle slotFile = openForSaving(kSlotFileName, &access);
   if (!slotFile.isOpen()) return failed(SlotMessage::kFileUnreadable);
-  if (const StoreFailure failure = lockFailure(lockFile(slotFile, kind))) return failed(*failure);
-  return storeLocked(slotFile, slot, field);
+  if (const StoreFailure failure = lockFailure(lockFile(slotFile, lockFor(access)))) {
+    return failed(*failure);
+  }
+  StoreOutcome outcome = storeLocked(slotFile, slot, field);
+  outcome.oneWayFolder = access == SaveAccess::kOneWay;
+  return outcome;
 }

@@ -1,7 +1,9 @@
 // Writing the list into one slot of magicfield.dat so that the file is
 // never lost: every line goes first into the copy tempfiled.tmp, then the
 // file is rewritten from the copy with the slot's line replaced, and the
-// copy is removed. At every instant a whole copy of the lines, old or new,
+// copy is removed. Each file is read back before the next step relies on
+// it, so that a file system that keeps other bytes than it was given is
+// caught, and the save is not called done. At every instant a whole copy of the lines, old or new,
 // is on disk in one of the two files, even across a crash or a power loss.
 // The file is locked for the whole of it, so that saves in other programs
 // wait their turn and loads never read it half written.
@@ -15,6 +17,7 @@
 struct StoreOutcome {
   bool stored = false;                 // the file has been rewritten with the list
   std::optional<SlotMessage> problem;  // what went wrong, if anything did
+  bool oneWayFolder = false;           // the folder could not lock the save against others
 };
 
 // Saves the list into the slot (1 to 8). Every other line of the file comes

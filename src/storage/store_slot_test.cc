@@ -75,9 +75,11 @@ TEST_F(StoreSlotTest, CompletesAFileTooShortForTheSlot) {
   EXPECT_EQ(output_, "");
 }
 
-TEST_F(StoreSlotTest, OverwritesALeftoverCopyOfTheFileAsItIs) {
+// A copy of the file as it is, or an empty one, which holds no lines: what
+// a save that failed at once leaves, as on a full disk.
+TEST_F(StoreSlotTest, OverwritesALeftoverCopyOfTheFileAsItIsOrAnEmptyOne) {
   const std::string withoutEnd = startingFile() + "last";
-  for (const std::string& leftover : {withoutEnd, withoutEnd + "\n"}) {
+  for (const std::string& leftover : {withoutEnd, withoutEnd + "\n", std::string()}) {
     put("magicfield.dat", withoutEnd);
     put("tempfiled.tmp", leftover);
     ASSERT_TRUE(store(5, MagicField{}));
@@ -91,7 +93,7 @@ TEST_F(StoreSlotTest, LeavesALeftoverThatDiffersAndTheFileUntouched) {
   const std::string file = startingFile() + "last";
   // Each of these may be the only whole copy an interrupted save left.
   for (const std::string& leftover :
-       {std::string(), startingFile(), file + "\n\n", file + "x", "other" + file.substr(5)}) {
+       {startingFile(), file + "\n\n", file + "x", "other" + file.substr(5)}) {
     put("magicfield.dat", file);
     put("tempfiled.tmp", leftover);
     output_.clear();
@@ -143,10 +145,10 @@ TEST_F(StoreSlotTest, AFileThatCannotBeReadIsNotTouched) {
 TEST_F(StoreSlotTest, WaitsForASaveThatHoldsTheLockOrLeavesTheFileAsItWas) {
   put("magicfield.dat", startingFile());
   {
-    LockKind kind = LockKind::kShared;
-    const FileHandle other = openForSaving("magicfield.dat", &kind);
-    ASSERT_EQ(kind, LockKind::kExclusive);
-    ASSERT_EQ(lockFile(other, kind), LockResult::kLocked);
+    SaveAccess access = SaveAccess::kReadOnly;
+    const FileHandle other = openForSaving("magicfield.dat", &access);
+    ASSERT_EQ(access, SaveAccess::kReadWrite);
+    ASSERT_EQ(lockFile(other, lockFor(access)), LockResult::kLocked);
     EXPECT_FALSE(store(1, someMagics()));
     EXPECT_EQ(output_, "magicfield.datは他のプログラムが使用中です Error09\n");
     EXPECT_EQ(contents("magicfield.dat"), startingFile());

@@ -199,10 +199,10 @@ TEST(Odds, AFileKeptLockedIsError09AndStatusOne) {
   ScratchDirectory directory;
   const std::string path = directory.path + "/" + kSlotFileName;
   ASSERT_TRUE(writeWholeFile(path, savedFile()));
-  LockKind kind = LockKind::kShared;
-  const FileHandle other = openForSaving(path.c_str(), &kind);
-  ASSERT_EQ(kind, LockKind::kExclusive);
-  ASSERT_EQ(lockFile(other, kind), LockResult::kLocked);
+  SaveAccess access = SaveAccess::kReadOnly;
+  const FileHandle other = openForSaving(path.c_str(), &access);
+  ASSERT_EQ(access, SaveAccess::kReadWrite);
+  ASSERT_EQ(lockFile(other, lockFor(access)), LockResult::kLocked);
   const ProgramRun run = runWith(directory, {"--odds", "2"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.output, "");

@@ -9,6 +9,15 @@
 //        EACCES.
 //   fuse: what some FUSE file systems do: a read through a descriptor
 //        opened non-blocking fails with EAGAIN.
+//   one-way: a cloud drive mounted without a write cache, which cannot read
+//        and write through one open file. A file opened for both is opened
+//        for writing alone, so reads through it fail with EPERM, and if the
+//        file changed while it was open, its close uploads it as it was
+//        written: empty.
+//   no-truncate: a file system that ignores O_TRUNC, as some FUSE ones do:
+//        a shorter rewrite keeps the old file's tail.
+//   slow-names: a WebDAV mount, where a name that was just removed cannot
+//        be created again for a while (EACCES).
 // Without the variable every call goes through unchanged.
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -16,21 +25,35 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <chrono>
+#include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 namespace {
 
-enum class Rules { kNone, kNfs, kSmb, kFuse };
+enum class Rules { kNone, kNfs, kSmb, kFuse, kOneWay, kNoTruncate, kSlowNames };
 
 Rules rules() {
   static const Rules chosen = [] {
     const char* name = std::getenv("SERYUKA_FILE_SYSTEM_RULES");
     if (name == nullptr) return Rules::kNone;
-    if (std::strcmp(name, "nfs") == 0) return Rules::kNfs;
-    if (std::strcmp(name, "fuse") == 0) return Rules::kFuse;
-    return std::strcmp(name, "smb") == 0 ? Rules::kSmb : Rules::kNone;
+    const struct {
+      const char* name;
+      Rules rules;
+    } known[] = {{"nfs", Rules::kNfs},
+                 {"smb", Rules::kSmb},
+                 {"fuse", Rules::kFuse},
+                 {"one-way", Rules::kOneWay},
+                 {"no-truncate", Rules::kNoTruncate},
+                 {"slow-names", Rules::kSlowNames}};
+    for (const auto& rule : known) {
+      if (std::strcmp(name, rule.name) == 0) return rule.rules;
+    }
+    return Rules::kNone;
   }();
   return chosen;
 }
@@ -41,8 +64,83 @@ Function next(const char* name) {
 }
 
 using ReadFunction = ssize_t (*)(int, void*, size_t);
+using PreadFunction = ssize_t (*)(int, void*, size_t, off_t);
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
 using FlockFunction = int (*)(int, int);
+using OpenFunction = int (*)(const char*, int, ...);
+using OpenatFunction = int (*)(int, const char*, int, ...);
+using CloseFunction = int (*)(int);
+using UnlinkFunction = int (*)(const char*);
+
+// A file opened for reading and writing under the one-way rules: its path,
+// and what it looked like at the open, to tell at the close whether it
+// changed meanwhile.
+struct WriteOnlyFile {
+  bool open = false;
+  std::string path;
+  struct stat atOpen {};
+};
+
+std::array<WriteOnlyFile, 1024> writeOnlyFiles;
+
+WriteOnlyFile* writeOnly(int fd) {
+  if (rules() != Rules::kOneWay || fd < 0 || fd >= static_cast<int>(writeOnlyFiles.size())) {
+    return nullptr;
+  }
+  WriteOnlyFile& file = writeOnlyFiles[static_cast<std::size_t>(fd)];
+  return file.open ? &file : nullptr;
+}
+
+bool sameState(const struct stat& a, const struct stat& b) {
+  return a.st_ino == b.st_ino && a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec;
+}
+
+void rememberWriteOnly(int fd, int flags) {
+  const bool readWrite = (flags & O_ACCMODE) == O_RDWR && (flags & O_TRUNC) == 0;
+  if (rules() != Rules::kOneWay || !readWrite || fd < 0 ||
+      fd >= static_cast<int>(writeOnlyFiles.size())) {
+    return;
+  }
+  WriteOnlyFile& file = writeOnlyFiles[static_cast<std::size_t>(fd)];
+  char path[4096];
+  const ssize_t length =
+      readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), path, sizeof path - 1);
+  if (length <= 0 || fstat(fd, &file.atOpen) != 0 || !S_ISREG(file.atOpen.st_mode)) return;
+  file.path.assign(path, static_cast<std::size_t>(length));
+  file.open = true;
+}
+
+// The marker beside a removed name that keeps it from being created again
+// for a while, in every process.
+std::string removedMarker(const char* name) {
+  const std::string path(name);
+  const std::size_t slash = path.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
+  return path.substr(0, base) + ".removed." + path.substr(base);
+}
+
+constexpr auto kNameRefusedFor = std::chrono::milliseconds(500);
+
+bool recentlyRemoved(const char* name) {
+  struct stat marker {};
+  if (stat(removedMarker(name).c_str(), &marker) != 0) return false;
+  const auto removedAt = std::chrono::seconds(marker.st_mtim.tv_sec) +
+                         std::chrono::nanoseconds(marker.st_mtim.tv_nsec);
+  const auto now = std::chrono::system_clock::now().time_since_epoch();
+  return now - removedAt < kNameRefusedFor;
+}
+
+// The open's flags as the file system takes them; -1 with errno set when it
+// refuses the open outright.
+int flagsUnderRules(const char* name, int flags) {
+  if (rules() == Rules::kNoTruncate) return flags & ~O_TRUNC;
+  if (rules() == Rules::kSlowNames && (flags & O_CREAT) != 0 && recentlyRemoved(name)) {
+    errno = EACCES;
+    return -1;
+  }
+  return flags;
+}
 
 // Whether another open file holds a lock over the `size` bytes at the
 // file's offset that keeps out a read (`type` F_RDLCK) or a write (F_WRLCK).
@@ -89,6 +187,10 @@ extern "C" {
 
 ssize_t read(int fd, void* buffer, size_t size) {
   static const auto real = next<ReadFunction>("read");
+  if (writeOnly(fd) != nullptr) {
+    errno = EPERM;
+    return -1;
+  }
   if (rules() == Rules::kSmb && lockedAgainst(fd, F_RDLCK, size)) {
     errno = EACCES;
     return -1;
@@ -100,8 +202,27 @@ ssize_t read(int fd, void* buffer, size_t size) {
   return real(fd, buffer, size);
 }
 
+ssize_t pread(int fd, void* buffer, size_t size, off_t offset) {
+  static const auto real = next<PreadFunction>("pread");
+  if (writeOnly(fd) != nullptr) {
+    errno = EPERM;
+    return -1;
+  }
+  return real(fd, buffer, size, offset);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t size, off_t offset) {
+  return pread(fd, buffer, size, offset);
+}
+
 ssize_t write(int fd, const void* buffer, size_t size) {
   static const auto real = next<WriteFunction>("write");
+  // Without a cache an existing file can only be written from its start,
+  // through an open that empties it.
+  if (writeOnly(fd) != nullptr) {
+    errno = EPERM;
+    return -1;
+  }
   if (rules() == Rules::kSmb && lockedAgainst(fd, F_WRLCK, size)) {
     errno = EACCES;
     return -1;
@@ -113,6 +234,63 @@ int flock(int fd, int operation) {
   static const auto real = next<FlockFunction>("flock");
   return rules() == Rules::kNfs || rules() == Rules::kSmb ? wholeFileLock(fd, operation)
                                                           : real(fd, operation);
+}
+
+int open(const char* name, int flags, ...) {
+  static const auto real = next<OpenFunction>("open");
+  va_list arguments;
+  va_start(arguments, flags);
+  const auto mode = static_cast<mode_t>(va_arg(arguments, int));
+  va_end(arguments);
+  const int taken = flagsUnderRules(name, flags);
+  if (taken < 0) return -1;
+  const int fd = real(name, taken, mode);
+  rememberWriteOnly(fd, taken);
+  return fd;
+}
+
+int open64(const char* name, int flags, ...) {
+  va_list arguments;
+  va_start(arguments, flags);
+  const auto mode = static_cast<mode_t>(va_arg(arguments, int));
+  va_end(arguments);
+  return open(name, flags, mode);
+}
+
+int openat(int directory, const char* name, int flags, ...) {
+  static const auto real = next<OpenatFunction>("openat");
+  va_list arguments;
+  va_start(arguments, flags);
+  const auto mode = static_cast<mode_t>(va_arg(arguments, int));
+  va_end(arguments);
+  const int taken = flagsUnderRules(name, flags);
+  if (taken < 0) return -1;
+  const int fd = real(directory, name, taken, mode);
+  rememberWriteOnly(fd, taken);
+  return fd;
+}
+
+int close(int fd) {
+  static const auto real = next<CloseFunction>("close");
+  WriteOnlyFile* file = writeOnly(fd);
+  if (file == nullptr) return real(fd);
+  file->open = false;
+  struct stat now {};
+  const bool changed = stat(file->path.c_str(), &now) == 0 && !sameState(now, file->atOpen);
+  real(fd);
+  if (changed) truncate(file->path.c_str(), 0);  // the upload of what was written: nothing
+  errno = EPERM;                                 // what such a mount answers, changed or not
+  return -1;
+}
+
+int unlink(const char* name) {
+  static const auto real = next<UnlinkFunction>("unlink");
+  const int result = real(name);
+  if (result == 0 && rules() == Rules::kSlowNames) {
+    const int marker = creat(removedMarker(name).c_str(), 0644);
+    if (marker >= 0) next<CloseFunction>("close")(marker);
+  }
+  return result;
 }
 
 }  // extern "C"

@@ -269,12 +269,19 @@ TEST(SaveFault, EachFailingStepHasItsMessage) {
        "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       {"the directory cannot be flushed", "fsync", "<DIR>)", 1, "EIO",
        "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      // The file is untouched, so a copy that fails its check is not needed.
       {"the copy cannot be opened again", "openat", "\"tempfiled.tmp\", O_RDONLY", 2, "EACCES",
-       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, CopyAfter::kLines},
+       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      {"cutting the copy at its end fails", "ftruncate", "tempfiled.tmp>", 1, "EIO",
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      // Reads 1 to 4 of the copy check it against the file, 5 to 8 rewrite
+      // the file from it.
+      {"checking the copy fails", "read", "tempfiled.tmp>", 2, "EIO",
+       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       {"the file cannot be opened for writing", "openat", "\"magicfield.dat\", O_WRONLY", 1,
        "EACCES", "magicfield.datが開けません Error03\n", SlotFileAfter::kUntouched,
        CopyAfter::kLines},
-      {"reading the copy fails", "read", "tempfiled.tmp>", 2, "EIO",
+      {"reading the copy fails", "read", "tempfiled.tmp>", 6, "EIO",
        "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kRestored, CopyAfter::kGone},
       {"rewriting the file fails", "write", "magicfield.dat>", 2, "ENOSPC",
        "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
@@ -282,6 +289,13 @@ TEST(SaveFault, EachFailingStepHasItsMessage) {
        "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
       {"closing the file fails", "close", "magicfield.dat>", 2, "EIO",
        "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
+      {"cutting the file at its end fails", "ftruncate", "magicfield.dat>", 1, "EIO",
+       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
+      // Reads 1 to 8 of the file copy it and check the copy; 9 to 12 read
+      // back the rewritten file through a descriptor of its own.
+      {"the file does not read back", "read", "magicfield.dat>", 10, "EIO",
+       "magicfield.datが書き込んだとおりに残りません Error11\n", SlotFileAfter::kRestored,
+       CopyAfter::kGone},
       // A copy that stays is made the same as the saved file: a spare that
       // the next save overwrites, not what an interrupted save leaves.
       {"the copy cannot be removed", "unlink", "tempfiled.tmp", 1, "EACCES",
@@ -291,6 +305,11 @@ TEST(SaveFault, EachFailingStepHasItsMessage) {
       {"the copy is gone when it is to be removed", "unlink", "tempfiled.tmp", 1, "ENOENT",
        "tempfiled.tmpがありません\n削除できませんでした\n書き込みました\n", SlotFileAfter::kSaved,
        CopyAfter::kLines},
+      // A folder that cannot read through a file open both ways, as a cloud
+      // drive without a write cache: the save reads it alone, and says so.
+      {"the file cannot be read open both ways", "pread64", "magicfield.dat>", 1, "EPERM",
+       "書き込みました\nこのフォルダではmagicfield.datを読み書き両方で開けません。",
+       SlotFileAfter::kSaved, CopyAfter::kGone},
       // A file system without locks: the save goes on as it would without them.
       {"no locks here", "fcntl", "F_WRLCK", 1, "ENOLCK", "書き込みました\n", SlotFileAfter::kSaved,
        CopyAfter::kGone},
