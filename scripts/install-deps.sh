@@ -114,6 +114,9 @@ if [ "$everything" = yes ]; then
   want time /usr/bin/time "bench/turns.sh leaves out peak memory"
   want util-linux /usr/bin/setpriv "the fault tests as another user skip"
   want tmux /usr/bin/tmux "the Windows console test skips"
+  want rclone /usr/bin/rclone "the sessions test on real rclone mounts skips"
+  want bindfs /usr/bin/bindfs "the sessions test on a real bindfs mount skips"
+  want fuse3 /usr/bin/fusermount3 "the sessions test on real FUSE mounts skips"
 fi
 needs "$clang" clang /usr/bin/clang++ "scripts/lint.sh, scripts/fuzz.sh and the sanitizer build cannot run"
 needs "$lint" clang-format /usr/bin/clang-format "scripts/lint.sh cannot run"

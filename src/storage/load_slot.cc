@@ -56,11 +56,18 @@ SlotRead readSlotUnderLock(const FileHandle& file, int slot, SlotNumbers* number
   return SlotRead::kNumbers;
 }
 
-// Reads the slot as above, then lets go of the lock before the player is
-// asked anything.
-SlotRead readSlotLocked(const FileHandle& file, int slot, SlotNumbers* numbers) {
-  const SlotRead read = readSlotUnderLock(file, slot, numbers);
-  unlockFile(file);
+// The file as it is now, opened again once the lock is held: where a save
+// lands as a new file, as on a cloud drive, a file opened before it still
+// shows the old one, or fails to read.
+FileHandle openUnderLock() { return openForReading(kSlotFileName, Links::kFollow); }
+
+// Reads the slot as above through the file as it is now, then lets go of
+// the lock before the player is asked anything.
+SlotRead readSlotLocked(const FileHandle& locked, int slot, SlotNumbers* numbers) {
+  const FileHandle file = openUnderLock();
+  const SlotRead read =
+      file.isOpen() ? readSlotUnderLock(file, slot, numbers) : SlotRead::kReadFailed;
+  unlockFile(locked);
   return read;
 }
 
@@ -71,7 +78,8 @@ std::optional<SlotMessage> lookForLeftover(const FileHandle& file, Leftover* lef
   if (const std::optional<SlotMessage> problem = lockFailure(lockFile(file, LockKind::kShared))) {
     return problem;
   }
-  *leftover = findLeftover(file);
+  const FileHandle current = openUnderLock();
+  *leftover = current.isOpen() ? findLeftover(current) : Leftover::kNone;
   // An empty copy holds no lines; it would only stop the next save.
   if (*leftover == Leftover::kEmpty) removeFile(kCopyFileName);
   unlockFile(file);
@@ -140,11 +148,13 @@ SavedSlots readSavedSlots(const std::vector<int>& slots) {
   if (const std::optional<SlotMessage> problem = lockFailure(lockFile(file, LockKind::kShared))) {
     return {problem, false, {}};
   }
+  const FileHandle current = openUnderLock();
   SavedSlots saved;
-  saved.interruptedSave = findLeftover(file) == Leftover::kDiffers;
+  saved.interruptedSave = current.isOpen() && findLeftover(current) == Leftover::kDiffers;
   for (const int slot : slots) {
     SlotNumbers numbers{};
-    const SlotRead read = readSlotUnderLock(file, slot, &numbers);
+    const SlotRead read =
+        current.isOpen() ? readSlotUnderLock(current, slot, &numbers) : SlotRead::kReadFailed;
     if (read == SlotRead::kReadFailed) {
       unlockFile(file);
       return {SlotMessage::kFileUnreadable, false, {}};

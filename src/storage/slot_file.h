@@ -38,7 +38,9 @@ class FileHandle {
   std::unique_ptr<PlatformFile, PlatformFileCloser> file_;
 };
 
-enum class LockKind { kShared, kExclusive };
+// kSavesOnly: exclusive among saves, through a file open for reading alone,
+// which a byte lock cannot be; loads still share the file with such a save.
+enum class LockKind { kShared, kExclusive, kSavesOnly };
 
 // Whether a symbolic link at the name is followed. The copy is never
 // reached through one, so that a link planted there cannot turn a save into
@@ -50,21 +52,37 @@ enum class Links { kFollow, kRefuse };
 // pipe).
 FileHandle openForReading(const char* name, Links links);
 
-// How a save holds the slot file it opened, and so which lock it takes.
+// How long a save or a load waits for another program to let go of
+// magicfield.dat before it gives up.
+constexpr std::chrono::milliseconds kLockWait{3000};
+
+// kUnsupported: the file system has no locks (some network and FUSE ones);
+// the caller then goes on without one. kFailed: locking failed otherwise;
+// the caller stops before it touches anything.
+enum class LockResult { kLocked, kBusy, kUnsupported, kFailed };
+
+// How a save holds the slot file it opened.
 enum class SaveAccess {
   kReadWrite,  // the file may be written: locked exclusively
   kReadOnly,   // it may only be read: a shared lock, and the save stops at its rewrite
   kOneWay,     // the folder cannot read and write through one open file, as a cloud drive
-               // without a write cache: a shared lock, and only the rewrite writes it
+               // without a write cache: locked against other saves only, and only the
+               // rewrite writes it
 };
 
-inline LockKind lockFor(SaveAccess access) {
-  return access == SaveAccess::kReadWrite ? LockKind::kExclusive : LockKind::kShared;
-}
+// The slot file opened for a save, through which it is read, and locked for
+// the whole of the save.
+struct SavingFile {
+  FileHandle file;
+  FileHandle guard;  // where `file` alone cannot hold the lock: kept open beside it
+  SaveAccess access = SaveAccess::kReadWrite;
+  LockResult lock = LockResult::kFailed;
+};
 
-// Opens the slot file for a save, through which it is read and locked, and
-// tells how. Closed when the file cannot be opened for reading.
-FileHandle openForSaving(const char* name, SaveAccess* access);
+// Opens the slot file for a save and locks it, waiting for other programs'
+// locks at most kLockWait. `file` is closed when the file cannot be opened
+// for reading.
+SavingFile openForSaving(const char* name);
 
 // Opens a regular file for writing and empties it; `create` makes it when
 // it is missing. Closed when that fails or the name is known to be no
@@ -83,15 +101,6 @@ std::optional<std::uint64_t> fileSize(const FileHandle& file);
 
 // Back to the first byte, for reading a file again.
 bool rewindFile(const FileHandle& file);
-
-// How long a save or a load waits for another program to let go of
-// magicfield.dat before it gives up.
-constexpr std::chrono::milliseconds kLockWait{3000};
-
-// kUnsupported: the file system has no locks (some network and FUSE ones);
-// the caller then goes on without one. kFailed: locking failed otherwise;
-// the caller stops before it touches anything.
-enum class LockResult { kLocked, kBusy, kUnsupported, kFailed };
 
 // Locks one byte of the open file far past any data, waiting for other
 // programs' locks for at most kLockWait. Held until unlockFile or the close

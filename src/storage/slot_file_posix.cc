@@ -1,6 +1,8 @@
 // The slot store's file operations on POSIX systems.
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,6 +33,9 @@ int fdOf(const FileHandle& file) { return file.platformFile()->fd; }
 constexpr mode_t kNewFileMode = 0666;
 
 int linkFlag(Links links) { return links == Links::kRefuse ? O_NOFOLLOW : 0; }
+
+// What statfs says of a FUSE file system.
+constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
 
 // O_NONBLOCK so that a pipe planted under either name cannot hang the
 // program at the open. It is cleared once the file is known to be regular:
@@ -84,7 +89,62 @@ bool noLocksHere(int error) {
   return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP || error == EINVAL;
 }
 
+LockResult tryByteLock(int fd, short type) {
+  for (;;) {
+    if (setLock(fd, type) == 0) return LockResult::kLocked;
+    if (errno == EINTR) continue;
+    // EACCES is what POSIX allows in place of EAGAIN.
+    if (errno == EAGAIN || errno == EACCES) return LockResult::kBusy;
+    return noLocksHere(errno) ? LockResult::kUnsupported : LockResult::kFailed;
+  }
+}
+
+bool onFuse(int fd) {
+  struct statfs where {};
+  return fstatfs(fd, &where) == 0 && where.f_type == kFuseMagic;
+}
+
+// On FUSE the kernel keeps the locks itself, for this machine alone, and
+// flock works through a file open for reading, as an exclusive byte lock
+// does not. There every lock is a flock as well, so that a save that
+// cannot open the file both ways still keeps out loads and other saves.
+// Elsewhere flock is left alone: network file systems turn it into a byte
+// lock over the whole file, which SMB enforces against reads.
+LockResult tryWholeFileLock(int fd, int operation) {
+  for (;;) {
+    if (flock(fd, operation | LOCK_NB) == 0) return LockResult::kLocked;
+    if (errno == EINTR) continue;
+    if (errno == EWOULDBLOCK) return LockResult::kBusy;
+    return noLocksHere(errno) ? LockResult::kUnsupported : LockResult::kFailed;
+  }
+}
+
+// The flock and the byte lock, or neither.
+LockResult tryBothLocks(int fd, int operation, short type) {
+  const LockResult whole = tryWholeFileLock(fd, operation);
+  if (whole == LockResult::kBusy || whole == LockResult::kFailed) return whole;
+  const LockResult byte = tryByteLock(fd, type);
+  if (byte == LockResult::kUnsupported) return whole;
+  if (byte != LockResult::kLocked && whole == LockResult::kLocked) flock(fd, LOCK_UN);
+  return byte;
+}
+
 }  // namespace
+
+// kExclusive is the byte lock alone: on FUSE a save holds the flock through
+// a file of its own, opened first (openOnFuse).
+LockResult tryLockFile(const FileHandle& file, LockKind kind) {
+  const int fd = fdOf(file);
+  switch (kind) {
+    case LockKind::kShared:
+      return onFuse(fd) ? tryBothLocks(fd, LOCK_SH, F_RDLCK) : tryByteLock(fd, F_RDLCK);
+    case LockKind::kExclusive:
+      break;
+    case LockKind::kSavesOnly:
+      return tryBothLocks(fd, LOCK_EX, F_RDLCK);
+  }
+  return tryByteLock(fd, F_WRLCK);
+}
 
 std::ptrdiff_t readFromFile(PlatformFile& file, char* buffer, std::size_t size) {
   for (;;) {
@@ -111,37 +171,63 @@ bool cutFileAt(PlatformFile& file, std::uint64_t size) {
 
 bool syncFile(PlatformFile& file) { return fsync(file.fd) == 0; }
 
-LockResult tryLockFile(const FileHandle& file, LockKind kind) {
-  const short type = kind == LockKind::kShared ? F_RDLCK : F_WRLCK;
-  for (;;) {
-    if (setLock(fdOf(file), type) == 0) return LockResult::kLocked;
-    if (errno == EINTR) continue;
-    // EACCES is what POSIX allows in place of EAGAIN.
-    if (errno == EAGAIN || errno == EACCES) return LockResult::kBusy;
-    return noLocksHere(errno) ? LockResult::kUnsupported : LockResult::kFailed;
-  }
-}
-
 FileHandle openForReading(const char* name, Links links) {
   return openRegular(name, O_RDONLY | linkFlag(links));
 }
 
-// An exclusive lock needs a file open for writing. Where a file open both
-// ways cannot be read, it is closed again before anything has changed,
-// which such a mount survives, and read alone.
-FileHandle openForSaving(const char* name, SaveAccess* access) {
-  *access = SaveAccess::kReadWrite;
-  FileHandle file = openRegular(name, O_RDWR);
-  if (file.isOpen()) {
-    if (readsBothWays(file)) return file;
-    *access = SaveAccess::kOneWay;
-  } else if (mayNotBeWritten(errno)) {
-    *access = SaveAccess::kReadOnly;
-  } else {
-    return file;
+namespace {
+
+// Outside FUSE a file open both ways is harmless: the save is locked
+// exclusively through it, which an exclusive byte lock needs.
+SavingFile openBothWays(const char* name) {
+  SavingFile saving;
+  saving.file = openRegular(name, O_RDWR);
+  if (!saving.file.isOpen() && mayNotBeWritten(errno)) {
+    saving.access = SaveAccess::kReadOnly;
+    saving.file = openRegular(name, O_RDONLY);
   }
-  closeFile(file);
-  return openRegular(name, O_RDONLY);
+  if (saving.file.isOpen())
+    saving.lock =
+        lockFile(saving.file,
+                 saving.access == SaveAccess::kReadOnly ? LockKind::kShared : LockKind::kExclusive);
+  return saving;
+}
+
+// A cloud drive mounted by FUSE without a write cache uploads a file open
+// both ways empty at its close once the file has changed. So on FUSE the
+// save first locks out other saves through a file open for reading, and
+// only then tries one open both ways: nothing changes the file meanwhile,
+// so its close harms nothing. Where it reads, its exclusive lock keeps
+// loads out as well; where it does not, the flock does.
+SavingFile openOnFuse(const char* name) {
+  SavingFile saving;
+  saving.file = openRegular(name, O_RDONLY);
+  if (!saving.file.isOpen()) return saving;
+  saving.lock = lockFile(saving.file, LockKind::kSavesOnly);
+  if (saving.lock == LockResult::kBusy || saving.lock == LockResult::kFailed) return saving;
+  FileHandle both = openRegular(name, O_RDWR);
+  if (!both.isOpen() || !readsBothWays(both)) {
+    saving.access = both.isOpen() ? SaveAccess::kOneWay : SaveAccess::kReadOnly;
+    closeFile(both);
+    // Read through a file opened under the lock: one opened before a save
+    // that landed meanwhile still shows the file that was there, or fails.
+    saving.guard = std::move(saving.file);
+    saving.file = openRegular(name, O_RDONLY);
+    return saving;
+  }
+  setLock(fdOf(saving.file), F_UNLCK);  // its shared byte lock would keep out the exclusive one
+  saving.guard = std::move(saving.file);
+  saving.lock = lockFile(both, LockKind::kExclusive);
+  saving.file = std::move(both);
+  return saving;
+}
+
+}  // namespace
+
+SavingFile openForSaving(const char* name) {
+  struct statfs where {};
+  const bool fuse = statfs(name, &where) == 0 && where.f_type == kFuseMagic;
+  return fuse ? openOnFuse(name) : openBothWays(name);
 }
 
 FileHandle openForWriting(const char* name, Links links, bool create) {
@@ -170,7 +256,10 @@ std::optional<std::uint64_t> fileSize(const FileHandle& file) {
 
 bool rewindFile(const FileHandle& file) { return lseek(fdOf(file), 0, SEEK_SET) == 0; }
 
-void unlockFile(const FileHandle& file) { setLock(fdOf(file), F_UNLCK); }
+void unlockFile(const FileHandle& file) {
+  setLock(fdOf(file), F_UNLCK);
+  if (onFuse(fdOf(file))) flock(fdOf(file), LOCK_UN);
+}
 
 bool syncWorkingDirectory() {
   FileHandle directory = adopt(open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));

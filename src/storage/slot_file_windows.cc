@@ -177,7 +177,7 @@ LockResult tryLockFile(const FileHandle& file, LockKind kind) {
   at.Offset = kLockOffsetLow;
   at.OffsetHigh = kLockOffsetHigh;
   const DWORD flags =
-      LOCKFILE_FAIL_IMMEDIATELY | (kind == LockKind::kExclusive ? LOCKFILE_EXCLUSIVE_LOCK : 0);
+      LOCKFILE_FAIL_IMMEDIATELY | (kind != LockKind::kShared ? LOCKFILE_EXCLUSIVE_LOCK : 0);
   if (LockFileEx(handleOf(file), flags, 0, 1, 0, &at) != 0) return LockResult::kLocked;
   return lockResultOfError(GetLastError());
 }
@@ -213,9 +213,11 @@ FileHandle openForReading(const char* name, Links links) {
 }
 
 // A handle open for reading may hold either lock, and it never writes.
-FileHandle openForSaving(const char* name, SaveAccess* access) {
-  *access = SaveAccess::kReadWrite;
-  return openForReading(name, Links::kFollow);
+SavingFile openForSaving(const char* name) {
+  SavingFile saving;
+  saving.file = openForReading(name, Links::kFollow);
+  if (saving.file.isOpen()) saving.lock = lockFile(saving.file, LockKind::kExclusive);
+  return saving;
 }
 
 // Emptied only once the checks have passed, so that a name that is refused

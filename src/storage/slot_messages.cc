@@ -24,8 +24,8 @@ constexpr std::array<std::string_view, 17> kSlotMessages = {
     "magicfield.datのフォーマットが不適です",
     "tempfiled.tmpがありません\n削除できませんでした\n",
     "tempfiled.tmpが削除できませんでした\n",
-    "このフォルダではmagicfield.datを読み書き両方で開けません。"
-    "ほかのプログラムと同時に保存しないでください\n"
+    "このフォルダ(キャッシュなしのクラウドドライブなど)では、"
+    "ファイルを読み書き両方で開くと中身が消えることがあります\n"
     "(rcloneのマウントなら --vfs-cache-mode writes を付けてください)\n",
     "読み込みました\n",
     "書き込みました\n",

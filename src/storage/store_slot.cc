@@ -174,9 +174,12 @@ StoreFailure rewriteSlotFile(FileHandle& copy, int slot, const MagicField& field
 
 // A copy that stays after the file was rewritten is made a copy of the new
 // file, so that the next save takes it for the spare it is and not for what
-// an interrupted save leaves. The file is whole on disk all the while.
-void matchCopyToSlotFile(const FileHandle& slotFile) {
-  if (!rewindFile(slotFile)) return;
+// an interrupted save leaves. The file is whole on disk all the while, and
+// opened afresh: where a rewrite lands as a new file, an open file from
+// before still shows the old one.
+void matchCopyToSlotFile() {
+  const FileHandle slotFile = openForReading(kSlotFileName, Links::kFollow);
+  if (!slotFile.isOpen()) return;
   FileHandle copy = openForWriting(kCopyFileName, Links::kRefuse, false);
   if (!copy.isOpen()) return;
   FileWriter writer(copy);
@@ -185,14 +188,14 @@ void matchCopyToSlotFile(const FileHandle& slotFile) {
 }
 
 // The file is rewritten and on disk; the copy is only a spare now.
-StoreOutcome removeCopy(const FileHandle& slotFile) {
+StoreOutcome removeCopy() {
   switch (removeFile(kCopyFileName)) {
     case Removal::kRemoved:
       return {true, std::nullopt};
     case Removal::kMissing:
       return {true, SlotMessage::kCopyGone};
     case Removal::kFailed:
-      matchCopyToSlotFile(slotFile);
+      matchCopyToSlotFile();
       return {true, SlotMessage::kCopyKept};
   }
   return {true, SlotMessage::kCopyKept};
@@ -214,7 +217,7 @@ StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField&
   if (const StoreFailure failure = makeCopy(slotFile, &copy)) return failed(*failure);
   if (const StoreFailure failure = rewriteSlotFile(copy, slot, field)) return failed(*failure);
   closeFile(copy);  // before its name goes, which Windows may otherwise delay
-  return removeCopy(slotFile);
+  return removeCopy();
 }
 
 }  // namespace
@@ -223,13 +226,10 @@ StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField&
 // the copy is gone or the failure is dealt with: the rewrite writes through
 // a descriptor of its own, and the lock belongs to this one.
 StoreOutcome storeSlot(int slot, const MagicField& field) {
-  SaveAccess access = SaveAccess::kReadWrite;
-  const FileHandle slotFile = openForSaving(kSlotFileName, &access);
-  if (!slotFile.isOpen()) return failed(SlotMessage::kFileUnreadable);
-  if (const StoreFailure failure = lockFailure(lockFile(slotFile, lockFor(access)))) {
-    return failed(*failure);
-  }
-  StoreOutcome outcome = storeLocked(slotFile, slot, field);
-  outcome.oneWayFolder = access == SaveAccess::kOneWay;
+  const SavingFile saving = openForSaving(kSlotFileName);
+  if (!saving.file.isOpen()) return failed(SlotMessage::kFileUnreadable);
+  if (const StoreFailure failure = lockFailure(saving.lock)) return failed(*failure);
+  StoreOutcome outcome = storeLocked(saving.file, slot, field);
+  outcome.oneWayFolder = saving.access == SaveAccess::kOneWay;
   return outcome;
 }

@@ -145,10 +145,8 @@ TEST_F(StoreSlotTest, AFileThatCannotBeReadIsNotTouched) {
 TEST_F(StoreSlotTest, WaitsForASaveThatHoldsTheLockOrLeavesTheFileAsItWas) {
   put("magicfield.dat", startingFile());
   {
-    SaveAccess access = SaveAccess::kReadOnly;
-    const FileHandle other = openForSaving("magicfield.dat", &access);
-    ASSERT_EQ(access, SaveAccess::kReadWrite);
-    ASSERT_EQ(lockFile(other, lockFor(access)), LockResult::kLocked);
+    const SavingFile other = openForSaving("magicfield.dat");
+    ASSERT_EQ(other.lock, LockResult::kLocked);
     EXPECT_FALSE(store(1, someMagics()));
     EXPECT_EQ(output_, "magicfield.datは他のプログラムが使用中です Error09\n");
     EXPECT_EQ(contents("magicfield.dat"), startingFile());

@@ -199,10 +199,8 @@ TEST(Odds, AFileKeptLockedIsError09AndStatusOne) {
   ScratchDirectory directory;
   const std::string path = directory.path + "/" + kSlotFileName;
   ASSERT_TRUE(writeWholeFile(path, savedFile()));
-  SaveAccess access = SaveAccess::kReadOnly;
-  const FileHandle other = openForSaving(path.c_str(), &access);
-  ASSERT_EQ(access, SaveAccess::kReadWrite);
-  ASSERT_EQ(lockFile(other, lockFor(access)), LockResult::kLocked);
+  const SavingFile other = openForSaving(path.c_str());
+  ASSERT_EQ(other.lock, LockResult::kLocked);
   const ProgramRun run = runWith(directory, {"--odds", "2"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.output, "");

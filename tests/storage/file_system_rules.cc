@@ -13,7 +13,8 @@
 //        and write through one open file. A file opened for both is opened
 //        for writing alone, so reads through it fail with EPERM, and if the
 //        file changed while it was open, its close uploads it as it was
-//        written: empty.
+//        written: empty. A file opened to be emptied and written is
+//        uploaded at its close, and readers see the old bytes until then.
 //   no-truncate: a file system that ignores O_TRUNC, as some FUSE ones do:
 //        a shorter rewrite keeps the old file's tail.
 //   slow-names: a WebDAV mount, where a name that was just removed cannot
@@ -23,6 +24,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <array>
@@ -81,6 +83,17 @@ struct WriteOnlyFile {
   struct stat atOpen {};
 };
 
+// A file being written anew under the one-way rules: written under another
+// name beside it, and its bytes put into the file at the close, as an
+// upload lands.
+struct Upload {
+  bool open = false;
+  std::string staging;
+  std::string path;
+};
+
+std::array<Upload, 1024> uploads;
+
 std::array<WriteOnlyFile, 1024> writeOnlyFiles;
 
 WriteOnlyFile* writeOnly(int fd) {
@@ -111,14 +124,71 @@ void rememberWriteOnly(int fd, int flags) {
   file.open = true;
 }
 
-// The marker beside a removed name that keeps it from being created again
-// for a while, in every process.
-std::string removedMarker(const char* name) {
-  const std::string path(name);
+std::string besideName(const std::string& path, const std::string& prefix) {
   const std::size_t slash = path.rfind('/');
   const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
-  return path.substr(0, base) + ".removed." + path.substr(base);
+  return path.substr(0, base) + prefix + path.substr(base);
 }
+
+bool writesAnew(int flags) {
+  return rules() == Rules::kOneWay && (flags & O_ACCMODE) != O_RDONLY && (flags & O_TRUNC) != 0;
+}
+
+// Opens the staging file of an upload in place of `name`.
+template <typename Open>
+int openUpload(const char* name, int flags, mode_t mode, Open open) {
+  struct stat status {};
+  const bool exists = stat(name, &status) == 0;
+  if (!exists && (flags & O_CREAT) == 0) {
+    errno = ENOENT;
+    return -1;
+  }
+  if (exists && !S_ISREG(status.st_mode)) return open(name, flags, mode);  // let it fail
+  char absolute[4096];
+  if (name[0] != '/' && getcwd(absolute, sizeof absolute) == nullptr) return -1;
+  const std::string path = name[0] == '/' ? std::string(name) : std::string(absolute) + "/" + name;
+  // One name for each file: saves under these rules exclude one another.
+  const std::string staging = besideName(path, ".upload.");
+  const int fd = open(staging.c_str(), (flags & ~O_NOFOLLOW) | O_CREAT, mode);
+  if (fd >= 0 && fd < static_cast<int>(uploads.size())) {
+    uploads[static_cast<std::size_t>(fd)] = {true, staging, path};
+  }
+  return fd;
+}
+
+int asFuse(int result, struct statfs* status) {
+  const Rules chosen = rules();
+  if (result == 0 && (chosen == Rules::kFuse || chosen == Rules::kOneWay ||
+                      chosen == Rules::kNoTruncate || chosen == Rules::kSlowNames)) {
+    constexpr decltype(status->f_type) kFuseMagic = 0x65735546;
+    status->f_type = kFuseMagic;
+  }
+  return result;
+}
+
+// Puts the upload's bytes into its file, which stays the same file, as a
+// FUSE file system's files do whatever their remote does.
+bool land(const Upload& upload) {
+  static const auto realOpen = next<OpenFunction>("open");
+  static const auto realRead = next<ReadFunction>("read");
+  static const auto realWrite = next<WriteFunction>("write");
+  static const auto realClose = next<CloseFunction>("close");
+  const int from = realOpen(upload.staging.c_str(), O_RDONLY | O_CLOEXEC);
+  const int to = realOpen(upload.path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  bool landed = from >= 0 && to >= 0;
+  char buffer[1 << 16];
+  for (ssize_t count; landed && (count = realRead(from, buffer, sizeof buffer)) != 0;) {
+    landed = count > 0 && realWrite(to, buffer, static_cast<size_t>(count)) == count;
+  }
+  if (from >= 0) realClose(from);
+  if (to >= 0) landed = realClose(to) == 0 && landed;
+  unlink(upload.staging.c_str());
+  return landed;
+}
+
+// The marker beside a removed name that keeps it from being created again
+// for a while, in every process.
+std::string removedMarker(const char* name) { return besideName(name, ".removed."); }
 
 constexpr auto kNameRefusedFor = std::chrono::milliseconds(500);
 
@@ -244,6 +314,7 @@ int open(const char* name, int flags, ...) {
   va_end(arguments);
   const int taken = flagsUnderRules(name, flags);
   if (taken < 0) return -1;
+  if (writesAnew(taken)) return openUpload(name, taken, mode, real);
   const int fd = real(name, taken, mode);
   rememberWriteOnly(fd, taken);
   return fd;
@@ -265,6 +336,11 @@ int openat(int directory, const char* name, int flags, ...) {
   va_end(arguments);
   const int taken = flagsUnderRules(name, flags);
   if (taken < 0) return -1;
+  if (writesAnew(taken) && (directory == AT_FDCWD || name[0] == '/')) {
+    return openUpload(name, taken, mode, [directory](const char* path, int how, mode_t as) {
+      return real(directory, path, how, as);
+    });
+  }
   const int fd = real(directory, name, taken, mode);
   rememberWriteOnly(fd, taken);
   return fd;
@@ -272,6 +348,13 @@ int openat(int directory, const char* name, int flags, ...) {
 
 int close(int fd) {
   static const auto real = next<CloseFunction>("close");
+  if (rules() == Rules::kOneWay && fd >= 0 && fd < static_cast<int>(uploads.size()) &&
+      uploads[static_cast<std::size_t>(fd)].open) {
+    Upload& upload = uploads[static_cast<std::size_t>(fd)];
+    upload.open = false;
+    const int closed = real(fd);
+    return land(upload) ? closed : -1;
+  }
   WriteOnlyFile* file = writeOnly(fd);
   if (file == nullptr) return real(fd);
   file->open = false;
@@ -281,6 +364,27 @@ int close(int fd) {
   if (changed) truncate(file->path.c_str(), 0);  // the upload of what was written: nothing
   errno = EPERM;                                 // what such a mount answers, changed or not
   return -1;
+}
+
+// The rules of FUSE file systems come with what statfs says of FUSE.
+int statfs(const char* name, struct statfs* status) {
+  using StatfsFunction = int (*)(const char*, struct statfs*);
+  static const auto real = next<StatfsFunction>("statfs");
+  return asFuse(real(name, status), status);
+}
+
+int fstatfs(int fd, struct statfs* status) {
+  using FstatfsFunction = int (*)(int, struct statfs*);
+  static const auto real = next<FstatfsFunction>("fstatfs");
+  return asFuse(real(fd, status), status);
+}
+
+int fstatfs64(int fd, struct statfs64* status) {
+  return fstatfs(fd, reinterpret_cast<struct statfs*>(status));
+}
+
+int statfs64(const char* name, struct statfs64* status) {
+  return statfs(name, reinterpret_cast<struct statfs*>(status));  // one layout on 64-bit systems
 }
 
 int unlink(const char* name) {

@@ -305,11 +305,6 @@ TEST(SaveFault, EachFailingStepHasItsMessage) {
       {"the copy is gone when it is to be removed", "unlink", "tempfiled.tmp", 1, "ENOENT",
        "tempfiled.tmpがありません\n削除できませんでした\n書き込みました\n", SlotFileAfter::kSaved,
        CopyAfter::kLines},
-      // A folder that cannot read through a file open both ways, as a cloud
-      // drive without a write cache: the save reads it alone, and says so.
-      {"the file cannot be read open both ways", "pread64", "magicfield.dat>", 1, "EPERM",
-       "書き込みました\nこのフォルダではmagicfield.datを読み書き両方で開けません。",
-       SlotFileAfter::kSaved, CopyAfter::kGone},
       // A file system without locks: the save goes on as it would without them.
       {"no locks here", "fcntl", "F_WRLCK", 1, "ENOLCK", "書き込みました\n", SlotFileAfter::kSaved,
        CopyAfter::kGone},

@@ -1,16 +1,18 @@
 // Many sessions on one magicfield.dat at once, as when a player keeps two
 // terminals open in one folder or runs a scripted session several times
-// together: saves take turns, loads never see a save half way, and a lock
-// held too long by another program is said rather than waited out. All of it
-// on a local disk, and again with the lock rules of NFS and of SMB; single
-// saves and loads also where a non-blocking read fails, as on some FUSE file
-// systems.
+// together: saves take turns, loads never see a save half way, no save is
+// said to be written that the disk does not hold, and a lock held too long
+// by another program is said rather than waited out. All of it on a local
+// disk, again with the rules of other file systems that a preloaded library
+// gives it, and on real FUSE mounts where the machine has them.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <iostream>
 #include <latch>
 #include <map>
 #include <set>
@@ -35,10 +37,12 @@ constexpr int kSavers = 7;   // each saves its own slot, 1 to 7
 constexpr int kLoaders = 4;  // each loads slot 1 while it is saved
 constexpr int kRounds = 40;
 
-// What slot `slot` holds before the sessions start.
+// What slot `slot` holds before the sessions start. Two of its numbers take three characters, so
+// that every save makes the file shorter, as a file system that ignores O_TRUNC would show.
 MagicField oldList(int slot) {
   MagicField field{};
-  field[static_cast<std::size_t>(slot) + 7] = 7;
+  field[static_cast<std::size_t>(slot) + 7] = 100;
+  field[static_cast<std::size_t>(slot) + 8] = 100;
   return field;
 }
 
@@ -74,39 +78,58 @@ std::string slotFile(int savedUpTo) {
   return file + kTail + (savedUpTo > 0 ? "\n" : "");
 }
 
-// The file system whose lock rules the program meets: the local disk's, or
-// those the preloaded library gives it.
-// kFuse: a file system that answers a non-blocking read with EAGAIN.
-enum class Rules { kLocal, kNfs, kSmb, kFuse };
+// A FUSE file system mounted for the test.
+enum class Mount { kNone, kRclone, kRcloneCached, kBindfs };
 
-const char* nameOf(Rules rules) {
-  switch (rules) {
-    case Rules::kLocal:
-      return "local";
-    case Rules::kNfs:
-      return "nfs";
-    case Rules::kSmb:
-      return "smb";
-    case Rules::kFuse:
-      break;
-  }
-  return "fuse";
-}
+// The file system the program meets: the local disk, the local disk under
+// the rules of another that the preloaded library gives it, or a real mount.
+struct FileSystem {
+  const char* name;
+  const char* rules = nullptr;  // for the preloaded library
+  Mount mount = Mount::kNone;
+  bool oneWay = false;        // it cannot read and write through one open file
+  bool refusesNames = false;  // a name just removed cannot be made again for a while
+};
 
-std::vector<std::string> environmentUnder(Rules rules, std::vector<std::string> environment) {
-  if (rules == Rules::kLocal) return environment;
+const FileSystem kLocal{"local"};
+const FileSystem kNfs{"nfs", "nfs"};
+const FileSystem kSmb{"smb", "smb"};
+// Some FUSE file systems answer a non-blocking read with EAGAIN.
+const FileSystem kFuse{"fuse", "fuse"};
+// A cloud drive without a write cache, which uploads a file open both ways
+// empty.
+const FileSystem kOneWay{"one_way", "one-way", Mount::kNone, true};
+// A file system that ignores O_TRUNC.
+const FileSystem kNoTruncate{"no_truncate", "no-truncate"};
+// WebDAV.
+const FileSystem kSlowNames{"slow_names", "slow-names", Mount::kNone, false, true};
+const FileSystem kRcloneMount{"rclone", nullptr, Mount::kRclone, true};
+const FileSystem kRcloneCachedMount{"rclone_cached", nullptr, Mount::kRcloneCached};
+const FileSystem kBindfsMount{"bindfs", nullptr, Mount::kBindfs};
+
+const std::string kOneWayNotice =
+    "このフォルダ(キャッシュなしのクラウドドライブなど)では、"
+    "ファイルを読み書き両方で開くと中身が消えることがあります\n"
+    "(rcloneのマウントなら --vfs-cache-mode writes を付けてください)\n";
+
+const std::string kCopyRefused = "tempfiled.tmpが開けません Error02\n";
+
+std::vector<std::string> environmentUnder(const FileSystem& fileSystem,
+                                          std::vector<std::string> environment) {
+  if (fileSystem.rules == nullptr) return environment;
   environment.push_back(std::string("LD_PRELOAD=") + SERYUKA_FILE_SYSTEM_RULES);
-  environment.push_back(std::string("SERYUKA_FILE_SYSTEM_RULES=") + nameOf(rules));
+  environment.push_back(std::string("SERYUKA_FILE_SYSTEM_RULES=") + fileSystem.rules);
   // A sanitizer runtime loaded as a library of its own would refuse to come
   // after the preloaded one.
   addSanitizerOption(environment, "verify_asan_link_order=0");
   return environment;
 }
 
-// The program run as runSeryuka runs it, after `prefix`, under the rules.
-ProgramRun runUnder(Rules rules, const ScratchDirectory& directory, const std::string& input,
-                    std::vector<std::string> prefix = {}) {
-  const std::vector<std::string> environment = environmentUnder(rules, seryukaEnvironment(prefix));
+// The program run as runSeryuka runs it, after `prefix`, on the file system.
+ProgramRun runUnder(const FileSystem& fileSystem, const ScratchDirectory& directory,
+                    const std::string& input, std::vector<std::string> prefix = {}) {
+  const std::vector<std::string> environment =
+      environmentUnder(fileSystem, seryukaEnvironment(prefix));
   prefix.push_back(programPath());
   return runProgram(prefix, directory.path, environment, input);
 }
@@ -115,23 +138,95 @@ std::string slotFilePath(const ScratchDirectory& directory) {
   return directory.path + "/magicfield.dat";
 }
 
-// The program's output for the input on the file, run alone.
+// The program's output for the input on the file, run alone on a local
+// disk.
 std::string aloneOutput(const std::string& file, const std::string& input) {
   ScratchDirectory directory;
   EXPECT_TRUE(writeWholeFile(slotFilePath(directory), file));
   return runSeryuka(directory, input).output;
 }
 
+// What a save says on the file system, run alone.
+std::string aloneSaveOutput(const FileSystem& fileSystem, int slot) {
+  std::string output = aloneOutput(slotFile(0), saveInput(slot));
+  EXPECT_TRUE(contains(output, kSaved)) << output;
+  if (fileSystem.oneWay) output.replace(output.find(kSaved), kSaved.size(), kSaved + kOneWayNotice);
+  return output;
+}
+
+// Where the sessions run: a scratch directory, with a FUSE file system
+// mounted over it when asked, its files kept in another.
+class Folder {
+ public:
+  explicit Folder(Mount mount) {
+    if (mount == Mount::kNone) return;
+    reason_ = mountOver(mount);
+    mounted_ = reason_.empty();
+  }
+  ~Folder() {
+    if (mounted_)
+      runSh("fusermount3 -u '" + place_.path + "' || fusermount3 -uz '" + place_.path + "'");
+  }
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+
+  const ScratchDirectory& directory() const { return place_; }
+  // Why the mount could not be made; empty when it was, or none was asked.
+  const std::string& reason() const { return reason_; }
+
+ private:
+  static ProgramRun runSh(const std::string& command) {
+    return runProgram({"/bin/sh", "-c", command + " </dev/null >/dev/null 2>&1"}, "/",
+                      {"PATH=/usr/sbin:/usr/bin:/sbin:/bin", "HOME=/tmp"}, "");
+  }
+
+  std::string mountOver(Mount mount) {
+    if (access("/dev/fuse", R_OK | W_OK) != 0) return "no usable /dev/fuse";
+    const Tool& tool = mount == Mount::kBindfs ? kBindfs : kRclone;
+    for (const Tool* needed : {&tool, &kFusermount}) {
+      if (toolPath(*needed).empty()) {
+        return std::string(needed->name) + " is not on PATH (Debian package " + needed->package +
+               ")";
+      }
+    }
+    const std::string over = "'" + files_.path + "' '" + place_.path + "'";
+    const std::string command =
+        mount == Mount::kBindfs
+            ? "bindfs " + over
+            : "rclone mount --config /dev/null --daemon " + over +
+                  (mount == Mount::kRcloneCached
+                       ? " --vfs-cache-mode writes --cache-dir '" + cache_.path + "'"
+                       : "");
+    if (runSh(command).exitStatus != 0) return command + " failed";
+    // Mounted once the folder lies on another device than its parent.
+    for (int tries = 0; tries < 100; ++tries) {
+      struct stat inner {};
+      struct stat outer {};
+      if (stat(place_.path.c_str(), &inner) == 0 &&
+          stat((place_.path + "/..").c_str(), &outer) == 0 && inner.st_dev != outer.st_dev) {
+        return "";
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return command + " did not mount within 10 s";
+  }
+
+  ScratchDirectory files_, cache_, place_;
+  bool mounted_ = false;
+  std::string reason_;
+};
+
 // Runs the programs all at once, each from a thread of its own.
 std::vector<ProgramRun> runTogether(const ScratchDirectory& directory,
-                                    const std::vector<std::string>& inputs, Rules rules) {
+                                    const std::vector<std::string>& inputs,
+                                    const FileSystem& fileSystem) {
   std::vector<ProgramRun> runs(inputs.size());
   std::latch start(static_cast<std::ptrdiff_t>(inputs.size()));
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < inputs.size(); ++i) {
     threads.emplace_back([&, i] {
       start.arrive_and_wait();
-      runs[i] = runUnder(rules, directory, inputs[i]);
+      runs[i] = runUnder(fileSystem, directory, inputs[i]);
     });
   }
   for (std::thread& thread : threads) thread.join();
@@ -193,27 +288,27 @@ void checkFile(const ScratchDirectory& directory, const std::vector<bool>& saidS
   }
 }
 
-// The rounds of all sessions at once under the rules, and what went wrong
-// in them.
-Faults runRounds(Rules rules) {
+// The rounds of all sessions at once in the folder on the file system, and
+// what went wrong in them. A save refused its copy's name where the file
+// system refuses names for a while is no fault; a save said written whose
+// list is not in the file is.
+Faults runRounds(const FileSystem& fileSystem, const ScratchDirectory& directory, int rounds) {
   std::vector<std::string> inputs;
   std::vector<std::string> alone;
   for (int slot = 1; slot <= kSavers; ++slot) {
     inputs.push_back(saveInput(slot));
-    alone.push_back(aloneOutput(slotFile(0), inputs.back()));
-    EXPECT_TRUE(contains(alone.back(), kSaved)) << alone.back();
+    alone.push_back(aloneSaveOutput(fileSystem, slot));
   }
   const std::set<std::string> loadOutputs = {aloneOutput(slotFile(0), kLoadSlot1),
                                              aloneOutput(slotFile(1), kLoadSlot1)};
   EXPECT_EQ(loadOutputs.size(), 2u);
   for (int i = 0; i < kLoaders; ++i) inputs.push_back(kLoadSlot1);
 
-  ScratchDirectory directory;
   Faults faults;
-  for (int round = 1; round <= kRounds; ++round) {
+  for (int round = 1; round <= rounds; ++round) {
     const int faultsBefore = faults.total;
     EXPECT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
-    const std::vector<ProgramRun> runs = runTogether(directory, inputs, rules);
+    const std::vector<ProgramRun> runs = runTogether(directory, inputs, fileSystem);
     std::vector<bool> saidSaved;
     for (std::size_t i = 0; i < runs.size(); ++i) {
       const std::string& output = runs[i].output;
@@ -222,6 +317,7 @@ Faults runRounds(Rules rules) {
       if (i < alone.size()) {
         saidSaved.push_back(contains(output, kSaved));
         if (output == alone[i]) continue;
+        if (fileSystem.refusesNames && contains(output, kCopyRefused)) continue;
         faults.add(contains(output, "Error08")  ? "save met a neighbour's copy"
                    : contains(output, " Error") ? "save failed"
                                                 : "save said other than alone",
@@ -236,23 +332,50 @@ Faults runRounds(Rules rules) {
   return faults;
 }
 
+void expectNoFaults(const FileSystem& fileSystem, const Faults& faults, int rounds) {
+  EXPECT_TRUE(faults.counts.empty())
+      << fileSystem.name << ": " << faults.cleanRounds << " of " << rounds << " rounds clean\n"
+      << faults.summary();
+}
+
 // One file system after the other, so that the sessions of only one of them
 // share the machine at a time.
 TEST(ManySessions, SaveInTurnAndLoadWholeSlotsUnderEachFileSystemsRules) {
-  for (const Rules rules : {Rules::kLocal, Rules::kNfs, Rules::kSmb}) {
-    const Faults faults = runRounds(rules);
-    EXPECT_TRUE(faults.counts.empty())
-        << nameOf(rules) << ": " << faults.cleanRounds << " of " << kRounds << " rounds clean\n"
-        << faults.summary();
+  for (const FileSystem* fileSystem :
+       {&kLocal, &kNfs, &kSmb, &kOneWay, &kNoTruncate, &kSlowNames}) {
+    const ScratchDirectory directory;
+    expectNoFaults(*fileSystem, runRounds(*fileSystem, directory, kRounds), kRounds);
   }
 }
 
-class UnderRules : public testing::TestWithParam<Rules> {};
+// The same on real FUSE mounts over a scratch directory, where the machine
+// can make them; fewer rounds, since every call crosses to the file system's
+// own process.
+TEST(ManySessions, SaveInTurnAndLoadWholeSlotsOnRealMounts) {
+  constexpr int kMountRounds = 10;
+  std::string skipped;
+  int mounted = 0;
+  for (const FileSystem* fileSystem : {&kRcloneMount, &kRcloneCachedMount, &kBindfsMount}) {
+    const Folder folder(fileSystem->mount);
+    if (!folder.reason().empty()) {
+      skipped += std::string(fileSystem->name) + ": " + folder.reason() + "\n";
+      continue;
+    }
+    ++mounted;
+    expectNoFaults(*fileSystem, runRounds(*fileSystem, folder.directory(), kMountRounds),
+                   kMountRounds);
+  }
+  if (mounted == 0) GTEST_SKIP() << "no FUSE mount could be made here:\n" << skipped;
+  if (!skipped.empty()) std::cout << "mounts skipped:\n" << skipped;
+}
+
+class UnderRules : public testing::TestWithParam<const FileSystem*> {};
 
 INSTANTIATE_TEST_SUITE_P(FileSystems, UnderRules,
-                         testing::Values(Rules::kLocal, Rules::kNfs, Rules::kSmb, Rules::kFuse),
-                         [](const testing::TestParamInfo<Rules>& info) {
-                           return std::string(nameOf(info.param));
+                         testing::Values(&kLocal, &kNfs, &kSmb, &kFuse, &kOneWay, &kNoTruncate,
+                                         &kSlowNames),
+                         [](const testing::TestParamInfo<const FileSystem*>& info) {
+                           return std::string(info.param->name);
                          });
 
 // Another program holding magicfield.dat locked as the program locks it: an
@@ -380,27 +503,40 @@ TEST(SlotFileLock, ALoadWhoseLockFailsAtTheSlotLoadsNothing) {
 }
 
 // One session at a time under each file system's rules: a save, a load of
-// what it saved, and a save whose rewrite runs out of space, which puts the
-// lines back from the copy while its lock is held.
+// what it saved, and a save at once after them. That one runs out of space
+// at its rewrite, which puts the lines back from the copy while its lock is
+// held; or, where a removed name is refused for a while, it is refused its
+// copy and changes nothing.
 TEST_P(UnderRules, ASaveALoadAndAFailedSave) {
+  const FileSystem& fileSystem = *GetParam();
   ScratchDirectory directory;
   ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
-  const ProgramRun save = runUnder(GetParam(), directory, saveInput(1));
-  EXPECT_EQ(save.output, aloneOutput(slotFile(0), saveInput(1)));
+  const ProgramRun save = runUnder(fileSystem, directory, saveInput(1));
+  EXPECT_EQ(save.output, aloneSaveOutput(fileSystem, 1));
   std::string text;
   ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
   EXPECT_EQ(text, slotFile(1));
   EXPECT_FALSE(readWholeFile(directory.path + "/tempfiled.tmp", text));
 
-  const ProgramRun load = runUnder(GetParam(), directory, kLoadSlot1);
+  const ProgramRun load = runUnder(fileSystem, directory, kLoadSlot1);
   EXPECT_EQ(load.output, aloneOutput(slotFile(1), kLoadSlot1));
 
+  if (fileSystem.refusesNames) {
+    const ProgramRun refused = runUnder(fileSystem, directory, saveInput(2));
+    EXPECT_TRUE(contains(refused.output, kCopyRefused)) << refused.output;
+    EXPECT_FALSE(contains(refused.output, kSaved));
+    ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
+    EXPECT_EQ(text, slotFile(1));
+    EXPECT_FALSE(readWholeFile(directory.path + "/tempfiled.tmp", text));
+    return;
+  }
   REQUIRE_TOOL(kStrace);
   ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
-  const ProgramRun failed =
-      runUnder(GetParam(), directory, saveInput(2),
-               {toolPath(kStrace), "-f", "-qq", "-o", "/dev/null", "-P", slotFilePath(directory),
-                "-e", "inject=write:error=ENOSPC:when=1"});
+  // Where a rewrite lands as an upload, its writes go to the upload's file.
+  const ProgramRun failed = runUnder(
+      fileSystem, directory, saveInput(2),
+      {toolPath(kStrace), "-f", "-qq", "-o", "/dev/null", "-P", slotFilePath(directory), "-P",
+       directory.path + "/.upload.magicfield.dat", "-e", "inject=write:error=ENOSPC:when=1"});
   EXPECT_TRUE(contains(failed.output, "magicfield.datに書き込めません Error05\n")) << failed.output;
   EXPECT_FALSE(contains(failed.output, kSaved));
   ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
@@ -413,17 +549,17 @@ TEST_P(UnderRules, ASaveALoadAndAFailedSave) {
 // lines stay whole in the copy.
 TEST(FileSystemRules, UnderSmbAnotherProgramsLockOverTheDataRefusesWrites) {
   constexpr off_t kData = off_t{1} << 20;
-  for (const Rules rules : {Rules::kLocal, Rules::kSmb}) {
+  for (const FileSystem* fileSystem : {&kLocal, &kSmb}) {
     ScratchDirectory directory;
     ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
     ProgramRun save;
     {
       const LockHolder reader(directory, F_RDLCK, std::chrono::seconds(2), 0, kData);
-      save = runUnder(rules, directory, saveInput(1));
+      save = runUnder(*fileSystem, directory, saveInput(1));
     }
     std::string file, copy;
     ASSERT_TRUE(readWholeFile(slotFilePath(directory), file));
-    if (rules == Rules::kLocal) {
+    if (fileSystem == &kLocal) {
       EXPECT_TRUE(contains(save.output, kSaved)) << save.output;
       EXPECT_EQ(file, slotFile(1));
       continue;

@@ -81,6 +81,9 @@ struct Tool {
 inline constexpr Tool kStrace{"strace", "strace"};
 inline constexpr Tool kSetpriv{"setpriv", "util-linux"};
 inline constexpr Tool kLocaledef{"localedef", "libc-bin"};
+inline constexpr Tool kRclone{"rclone", "rclone"};
+inline constexpr Tool kBindfs{"bindfs", "bindfs"};
+inline constexpr Tool kFusermount{"fusermount3", "fuse3"};
 
 // The tool's path, or empty when PATH has no such program.
 std::string toolPath(const Tool& tool);
