@@ -105,7 +105,7 @@ TEST(CommandLine, HelpTellsWhatAPlayerNeedsOnEightyColumns) {
     }
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
-      EXPECT_LT(shiftJisWidth(line), 80) << line;
+      EXPECT_LT(textColumns(line, ConsoleEncoding::kShiftJis), 80) << line;
     }
     for (const ConsoleEncoding encoding : {ConsoleEncoding::kEucJp, ConsoleEncoding::kShiftJis}) {
       EXPECT_EQ(convertText(help, encoding).find('?'), std::string::npos) << nameOf(c.language);

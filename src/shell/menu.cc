@@ -102,7 +102,7 @@ const Menu kSetMenu = {
      "          V    (View )  ---- 所持魔法の一覧を表示",
      "          E    (End  )  ---- 終了してメインルーチンに戻る\n"},
     {{'M', setMagic},
-     {'V', [](Console& console, MagicField& field) { write(console, fieldGridText(field)); }}},
+     {'V', [](Console& console, MagicField& field) { write(console, fieldGridText(field, console.encoding)); }}},
     kReturnQuestion,
     "",
     true,
