@@ -15,7 +15,9 @@ std::string shiftJis(const std::string& utf8) {
   return convertText(utf8, ConsoleEncoding::kShiftJis);
 }
 
-std::string printedName(MagicId value) { return shiftJis(displayName(value, ConsoleEncoding::kShiftJis)); }
+std::string printedName(MagicId value) {
+  return shiftJis(displayName(value, ConsoleEncoding::kShiftJis));
+}
 
 constexpr std::size_t kTableRows = 10;
 

@@ -12,16 +12,16 @@ int placeIndex(int block, int column, int row) {
   return page * kPagePlaceCount + row;
 }
 
-void appendGridBlock(std::string& text, const MagicField& field, int block,
-                     std::string_view header, ConsoleEncoding encoding) {
+void appendGridBlock(std::string& text, const MagicField& field, int block, std::string_view header,
+                     ConsoleEncoding encoding) {
   text += header;
   text += '\n';
   for (int row = 0; row < kPagePlaceCount; ++row) {
     text += kIndent;
     for (int column = 0; column < kBlockColumns; ++column) {
       text += column == 0 ? "| " : " |  | ";
-      text += displayName(field[static_cast<std::size_t>(placeIndex(block, column, row))],
-                          encoding);
+      text +=
+          displayName(field[static_cast<std::size_t>(placeIndex(block, column, row))], encoding);
     }
     text += row + 1 == kPagePlaceCount ? " |\n\n" : " |\n";
   }

@@ -91,17 +91,39 @@ TEST(CommandLine, HelpTellsWhatAPlayerNeedsOnEightyColumns) {
     Platform platform;
     std::vector<const char*> needed;
   } cases[] = {
-      {Language::kJapanese,
-       Platform::kPosix,
-       {"対話式", "cat answers.txt | seryuka", "magicfield.dat", "作業ディレクトリ", "LC_ALL",
-        "LC_CTYPE", "LANG", "UTF-8", "EUC-JP", "CP932", "LANGUAGE", "LC_MESSAGES", "空の行",
-        "「.」で 1 段階", "「.」を 3 回", "E で", "決まった順", "--help", "--version", "--odds"}},
+      {Language::kJapanese, Platform::kPosix, {"対話式",         "cat answers.txt | seryuka",
+                                               "magicfield.dat", "作業ディレクトリ",
+                                               "LC_ALL",         "LC_CTYPE",
+                                               "LANG",           "UTF-8",
+                                               "EUC-JP",         "CP932",
+                                               "LANGUAGE",       "LC_MESSAGES",
+                                               "空の行",         "「.」で 1 段階",
+                                               "「.」を 3 回",   "E で",
+                                               "決まった順",     "--help",
+                                               "--version",      "--odds"}},
       {Language::kEnglish,
        Platform::kPosix,
-       {"speaks Japanese", "interactive", "cat answers.txt | seryuka", "magicfield.dat",
-        "working directory", "LC_ALL", "LC_CTYPE", "LANG", "UTF-8", "EUC-JP", "CP932", "LANGUAGE",
-        "LC_MESSAGES", "empty line", "one step", "three \".\"", "E leaves", "fixed sequence",
-        "--help", "--version", "--odds"}},
+       {"speaks Japanese",
+        "interactive",
+        "cat answers.txt | seryuka",
+        "magicfield.dat",
+        "working directory",
+        "LC_ALL",
+        "LC_CTYPE",
+        "LANG",
+        "UTF-8",
+        "EUC-JP",
+        "CP932",
+        "LANGUAGE",
+        "LC_MESSAGES",
+        "empty line",
+        "one step",
+        "three \".\"",
+        "E leaves",
+        "fixed sequence",
+        "--help",
+        "--version",
+        "--odds"}},
       {Language::kJapanese,
        Platform::kWindows,
        {"type answers.txt | seryuka.exe", "コードページ", "CP932", "表示言語", "空の行",
@@ -132,7 +154,8 @@ TEST(CommandLine, HelpTellsWhatAPlayerNeedsOnEightyColumns) {
 // Windows there, of locales and cat nowhere.
 TEST(CommandLine, TheHelpIsThePlatformsOwn) {
   for (const Language language : kLanguages) {
-    const std::string help = replyToCommandLine({"--help"}, ConsoleEncoding::kUtf8, language).output;
+    const std::string help =
+        replyToCommandLine({"--help"}, ConsoleEncoding::kUtf8, language).output;
     const bool windows = buildPlatform() == Platform::kWindows;
     for (const char* posixOnly : {"LC_ALL", "LC_CTYPE", "LANG", "EUC-JP", "cat "}) {
       EXPECT_EQ(help.find(posixOnly) == std::string::npos, windows) << posixOnly;

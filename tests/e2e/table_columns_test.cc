@@ -35,8 +35,8 @@ MeasuredLine measured(std::string_view line) {
   std::size_t index = 0;
   while (index < line.size()) {
     wchar_t character = 0;
-    const std::size_t length = std::mbrtowc(&character, line.data() + index, line.size() - index,
-                                            &state);
+    const std::size_t length =
+        std::mbrtowc(&character, line.data() + index, line.size() - index, &state);
     if (length == 0 || length > line.size()) {
       ADD_FAILURE() << "not UTF-8: " << line;
       break;
@@ -137,7 +137,8 @@ std::vector<MagicField> everyValue() {
 }  // namespace
 
 TEST_F(TableColumns, TheMagicHelpTablesCellsStandInOneColumnOnEveryRow) {
-  for (const MagicHelpForm form : {MagicHelpForm::kPlaceAssignment, MagicHelpForm::kUseProbability}) {
+  for (const MagicHelpForm form :
+       {MagicHelpForm::kPlaceAssignment, MagicHelpForm::kUseProbability}) {
     expectMarksLineUp(magicHelpText(form, kUtf8), U':', "the magic help table");
   }
 }
