@@ -4,7 +4,7 @@
 # never overwritten.
 #
 # The build is the program alone, without the tests, in a folder of its own
-# (build-play): a first game needs only cmake and g++, and the tests' build
+# (build-play): a first game needs only cmake, make and g++, and the tests' build
 # in build/ keeps its own settings. When nothing changed since the last
 # build the program starts at once, without a word.
 set -eu

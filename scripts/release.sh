@@ -2,7 +2,7 @@
 # Builds every release file into dist/ from the committed tree, named with
 # the version of CMakeLists.txt's project():
 #   seryuka-VERSION-windows-x86_64.zip   seryuka.exe, magicfield.dat, README.txt, LICENSE.txt
-#   seryuka-VERSION-linux-x86_64.tar.gz  seryuka-VERSION/bin/seryuka, share/, README.md, LICENSE
+#   seryuka-VERSION-linux-x86_64.tar.gz  seryuka-VERSION/bin/seryuka, share/, README.txt, LICENSE
 #   seryuka_VERSION-1_amd64.deb          /usr/bin/seryuka, /usr/share/seryuka, manual, copyright
 #   SHA256SUMS                           of the three
 # The same commit gives the same bytes, wherever the clone, whenever the
@@ -87,7 +87,7 @@ echo "== $zip"
 echo "== $tarball"
 top=$work/tarball/seryuka-$version
 cmake --install "$work/linux" --prefix "$top" >/dev/null
-cp "$src/README.md" "$src/LICENSE" "$top/"
+cp "$src/data/linux/README.txt" "$src/LICENSE" "$top/"  # the README for its players
 normalize_tree "$work/tarball"
 tar -C "$work/tarball" --sort=name --format=ustar --owner=0 --group=0 --numeric-owner \
   -cf - "seryuka-$version" | gzip -9n >"$dist/$tarball"

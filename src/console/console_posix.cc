@@ -99,6 +99,8 @@ std::unique_ptr<ConsoleDevice> openStandardConsole() {
   return std::make_unique<PosixConsole>();
 }
 
+Platform buildPlatform() { return Platform::kPosix; }
+
 ConsoleEncoding detectConsoleEncoding() {
   std::optional<std::string> codeset;
   if (std::setlocale(LC_CTYPE, "") != nullptr) codeset = nl_langinfo(CODESET);

@@ -173,6 +173,8 @@ class WindowsConsole final : public ConsoleDevice {
 
 std::unique_ptr<ConsoleDevice> openStandardConsole() { return std::make_unique<WindowsConsole>(); }
 
+Platform buildPlatform() { return Platform::kWindows; }
+
 // The transcript bytes on Windows are CP932, as on Linux under LC_ALL=C;
 // a console window gets them as UTF-16 whatever its code page.
 ConsoleEncoding detectConsoleEncoding() { return ConsoleEncoding::kShiftJis; }

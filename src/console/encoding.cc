@@ -1,14 +1,81 @@
 #include "console/encoding.h"
 
-int shiftJisWidth(std::string_view utf8) {
-  int width = 0;
-  for (const char c : utf8) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 0x80) {
-      width += 1;
-    } else if ((byte & 0xC0) != 0x80) {
-      width += 2;  // the lead byte of a multi-byte character
-    }
+#include <array>
+
+namespace {
+
+struct CodePointRange {
+  char32_t first;
+  char32_t last;
+};
+
+// The characters wcwidth gives two columns: East Asian wide and full-width.
+constexpr std::array<CodePointRange, 13> kWideRanges = {{
+    {0x1100, 0x115F},    // Hangul leading consonants
+    {0x2329, 0x232A},    // angle brackets
+    {0x2E80, 0x303E},    // CJK radicals, symbols and punctuation
+    {0x3040, 0xA4CF},    // kana, CJK ideographs, Yi
+    {0xAC00, 0xD7A3},    // Hangul syllables
+    {0xF900, 0xFAFF},    // CJK compatibility ideographs
+    {0xFE10, 0xFE19},    // vertical forms
+    {0xFE30, 0xFE6F},    // CJK compatibility forms, small forms
+    {0xFF00, 0xFF60},    // full-width forms
+    {0xFFE0, 0xFFE6},    // full-width signs
+    {0x1F300, 0x1F64F},  // pictographs and emoticons
+    {0x20000, 0x2FFFD},  // CJK extensions
+    {0x30000, 0x3FFFD},
+}};
+
+bool isWide(char32_t codePoint) {
+  for (const CodePointRange& range : kWideRanges) {
+    if (codePoint >= range.first && codePoint <= range.last) return true;
   }
-  return width;
+  return false;
+}
+
+constexpr unsigned kContinuationMask = 0xC0;
+constexpr unsigned kContinuationBits = 0x80;
+constexpr unsigned kAsciiLimit = 0x80;
+constexpr unsigned kPayloadBits = 6;
+constexpr unsigned kPayloadMask = 0x3F;
+constexpr unsigned kLongestSequence = 4;
+
+// The code points of UTF-8 text, each passed to `visit`; a broken sequence
+// gives what its bytes spell.
+template <typename Visit>
+void forEachCodePoint(std::string_view utf8, Visit visit) {
+  std::size_t index = 0;
+  while (index < utf8.size()) {
+    const auto lead = static_cast<unsigned char>(utf8[index++]);
+    if (lead < kAsciiLimit) {
+      visit(char32_t{lead});
+      continue;
+    }
+    // The lead byte's high bits count the sequence's bytes; the rest are payload.
+    unsigned length = 0;
+    while (length < kLongestSequence && ((lead << length) & kAsciiLimit) != 0) ++length;
+    char32_t codePoint = lead & (kPayloadMask >> (length - 1));
+    for (unsigned more = 1; more < length && index < utf8.size(); ++more) {
+      const auto next = static_cast<unsigned char>(utf8[index]);
+      if ((next & kContinuationMask) != kContinuationBits) break;
+      codePoint = (codePoint << kPayloadBits) | (next & kPayloadMask);
+      ++index;
+    }
+    visit(codePoint);
+  }
+}
+
+}  // namespace
+
+int textColumns(std::string_view utf8, ConsoleEncoding encoding) {
+  int columns = 0;
+  forEachCodePoint(utf8, [&columns, encoding](char32_t codePoint) {
+    const bool ascii = codePoint < kAsciiLimit;
+    if (encoding == ConsoleEncoding::kUtf8) {
+      columns += isWide(codePoint) ? 2 : 1;
+    } else {
+      columns += ascii ? 1 : 2;
+    }
+  });
+  return columns;
 }

@@ -7,7 +7,11 @@
 
 enum class ConsoleEncoding { kShiftJis, kUtf8, kEucJp };
 
-// Width of UTF-8 text in Shift-JIS bytes, which is also its width in console
-// columns: ASCII takes one, every other character two. The program's texts
-// hold no half-width katakana, the one exception in CP932.
-int shiftJisWidth(std::string_view utf8);
+// The columns UTF-8 text of the program takes on a console of the encoding;
+// every table, grid and report pads by it. Shift-JIS and EUC-JP: its width
+// in Shift-JIS bytes, ASCII one column and every other character two (the
+// texts hold no half-width katakana, CP932's one exception). UTF-8: what a
+// UTF-8 terminal draws, by wcwidth's rule: two for East Asian wide and
+// full-width characters, one for every other, ambiguous ones such as the
+// dash ― included (the texts hold no combining or control characters).
+int textColumns(std::string_view utf8, ConsoleEncoding encoding);

@@ -31,8 +31,10 @@ TEST(EncodeText, ReplacesWhatTheEncodingCannotHold) {
   EXPECT_EQ(convertText("a😀b", ConsoleEncoding::kEucJp), "a?b");
 }
 
-TEST(ShiftJisWidth, CountsFullWidthCharactersTwice) {
-  EXPECT_EQ(shiftJisWidth("アポカリプス"), 12);
-  EXPECT_EQ(shiftJisWidth("  デス  "), 8);
-  EXPECT_EQ(shiftJisWidth(""), 0);
+TEST(TextColumns, CountsFullWidthCharactersTwice) {
+  for (const ConsoleEncoding encoding : {ConsoleEncoding::kShiftJis, ConsoleEncoding::kUtf8}) {
+    EXPECT_EQ(textColumns("アポカリプス", encoding), 12);
+    EXPECT_EQ(textColumns("  デス  ", encoding), 8);
+    EXPECT_EQ(textColumns("", encoding), 0);
+  }
 }

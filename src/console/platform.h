@@ -33,6 +33,12 @@ class ConsoleDevice {
   virtual bool write(std::string_view bytes) = 0;
 };
 
+// The platforms the program is built for; the usage speaks of its own.
+enum class Platform { kPosix, kWindows };
+
+// The platform this program was built for.
+Platform buildPlatform();
+
 // The process's own console: its standard input and standard output. Made
 // first thing, before any file is opened; nullptr when the console cannot
 // be had at all.

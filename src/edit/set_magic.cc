@@ -53,7 +53,7 @@ void askMagic(Console& console, MagicField& field, int place) {
     write(console, "number : ");
     const Word word = readWord(console);
     if (answerLetter(word.first) == 'H') {
-      write(console, magicHelpText(MagicHelpForm::kPlaceAssignment));
+      write(console, magicHelpText(MagicHelpForm::kPlaceAssignment, console.encoding));
       continue;
     }
     if (word.first == kLeaveAnswer) {

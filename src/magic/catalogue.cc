@@ -44,13 +44,13 @@ constexpr int kCellNumberWidth = 2;
 
 const CatalogueEntry& entry(MagicId id) { return kCatalogue[static_cast<std::size_t>(id - 1)]; }
 
-std::string padRight(std::string_view text, int width) {
+std::string padRight(std::string_view text, int width, ConsoleEncoding encoding) {
   std::string padded(text);
-  padded.append(static_cast<std::size_t>(width - shiftJisWidth(text)), ' ');
+  padded.append(static_cast<std::size_t>(width - textColumns(text, encoding)), ' ');
   return padded;
 }
 
-std::string helpCell(MagicId id, int numberWidth, MagicHelpForm form) {
+std::string helpCell(MagicId id, int numberWidth, MagicHelpForm form, ConsoleEncoding encoding) {
   const std::string number = std::to_string(id);
   const char fill = numberWidth == kCellNumberWidth ? '0' : ' ';
   std::string cell(
@@ -58,14 +58,14 @@ std::string helpCell(MagicId id, int numberWidth, MagicHelpForm form) {
   cell += number + ':';
   std::string_view name = entry(id).name;
   if (id == kZombie && form == MagicHelpForm::kUseProbability) name = kZombieDashName;
-  return cell + padRight(name, kDisplayNameWidth);
+  return cell + padRight(name, kDisplayNameWidth, encoding);
 }
 
 // One row, 1 to 10, of the number/magic table, without its line end.
-std::string magicHelpRow(int row, MagicHelpForm form) {
-  std::string text = helpCell(row, kFirstCellNumberWidth, form);
+std::string magicHelpRow(int row, MagicHelpForm form, ConsoleEncoding encoding) {
+  std::string text = helpCell(row, kFirstCellNumberWidth, form, encoding);
   for (int column = 1; column < kHelpColumns; ++column) {
-    text += helpCell(row + column * kHelpRows, kCellNumberWidth, form);
+    text += helpCell(row + column * kHelpRows, kCellNumberWidth, form, encoding);
   }
   return text;
 }
@@ -74,12 +74,12 @@ std::string magicHelpRow(int row, MagicHelpForm form) {
 
 bool isMagic(MagicId value) { return value >= kFirstMagic && value <= kLastMagic; }
 
-std::string displayName(MagicId value) {
+std::string displayName(MagicId value, ConsoleEncoding encoding) {
   if (value == kEmptyPlace) return std::string(kEmptyDisplay);
   if (!isMagic(value)) return std::string(kNotFoundDisplay);
   const std::string_view name = entry(value).name;
-  const std::string side(static_cast<std::size_t>(kDisplayNameWidth - shiftJisWidth(name)) / 2,
-                         ' ');
+  const std::string side(
+      static_cast<std::size_t>(kDisplayNameWidth - textColumns(name, encoding)) / 2, ' ');
   return side + std::string(name) + side;
 }
 
@@ -91,8 +91,8 @@ std::string_view magicName(MagicId value) {
   return entry(value).name;
 }
 
-std::string magicHelpText(MagicHelpForm form) {
+std::string magicHelpText(MagicHelpForm form, ConsoleEncoding encoding) {
   std::string text = "\n                      ----------番号と魔法の対応----------\n";
-  for (int row = 1; row <= kHelpRows; ++row) text += magicHelpRow(row, form) + '\n';
+  for (int row = 1; row <= kHelpRows; ++row) text += magicHelpRow(row, form, encoding) + '\n';
   return text;
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/encoding.h"
+
 using MagicId = std::int32_t;  // 1 to 50 name magics, 0 is an empty place
 
 constexpr MagicId kEmptyPlace = 0;
@@ -13,16 +15,16 @@ constexpr MagicId kFirstMagic = 1;
 constexpr MagicId kLastMagic = 50;
 constexpr MagicId kClearPlace = -1;  // typed to empty a place, never stored
 
-// Every display name is this many Shift-JIS bytes wide.
+// Every display name is this many columns wide (textColumns).
 constexpr int kDisplayNameWidth = 12;
 
 // True for the numbers of the fifty magics, 1 to 50.
 bool isMagic(MagicId value);
 
-// The display name of any value: the name centred in 12 columns for 1 to 50,
-// "    ----    " for 0, " Not Found! " for everything else. UTF-8, and
-// exactly 12 bytes in Shift-JIS.
-std::string displayName(MagicId value);
+// The display name of any value: the name centred in 12 columns of the
+// encoding for 1 to 50, "    ----    " for 0, " Not Found! " for everything
+// else. UTF-8; in Shift-JIS exactly 12 bytes.
+std::string displayName(MagicId value, ConsoleEncoding encoding);
 
 // True for the 35 magics the ability can cast; false for 0, the others and
 // any value outside 1 to 50.
@@ -36,5 +38,6 @@ std::string_view magicName(MagicId value);
 // different last character.
 enum class MagicHelpForm { kPlaceAssignment, kUseProbability };
 
-// The table's heading and its ten rows, each with a line end.
-std::string magicHelpText(MagicHelpForm form);
+// The table's heading and its ten rows, each with a line end, the names
+// padded to 12 columns of the encoding.
+std::string magicHelpText(MagicHelpForm form, ConsoleEncoding encoding);

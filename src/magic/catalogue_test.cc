@@ -15,7 +15,9 @@ std::string shiftJis(const std::string& utf8) {
   return convertText(utf8, ConsoleEncoding::kShiftJis);
 }
 
-std::string printedName(MagicId value) { return shiftJis(displayName(value)); }
+std::string printedName(MagicId value) {
+  return shiftJis(displayName(value, ConsoleEncoding::kShiftJis));
+}
 
 constexpr std::size_t kTableRows = 10;
 
@@ -23,7 +25,7 @@ constexpr std::size_t kTableRows = 10;
 // what follows the empty line and the heading.
 std::vector<std::string> tableRows(MagicHelpForm form) {
   std::vector<std::string> lines;
-  std::istringstream text(magicHelpText(form));
+  std::istringstream text(magicHelpText(form, ConsoleEncoding::kShiftJis));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
   const std::size_t headingLines = 2;
   if (lines.size() < headingLines) return {};
@@ -112,7 +114,7 @@ TEST(MagicHelp, TheTwoFormsDifferInOneByteOfRowSeven) {
 }
 
 TEST(MagicHelp, IsTwelveLinesUnderTheHeading) {
-  const std::string out = magicHelpText(MagicHelpForm::kUseProbability);
+  const std::string out = magicHelpText(MagicHelpForm::kUseProbability, ConsoleEncoding::kShiftJis);
   const std::string heading = "\n                      ----------番号と魔法の対応----------\n";
   ASSERT_EQ(out.substr(0, heading.size()), heading);
   EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 12);

@@ -12,15 +12,16 @@ int placeIndex(int block, int column, int row) {
   return page * kPagePlaceCount + row;
 }
 
-void appendGridBlock(std::string& text, const MagicField& field, int block,
-                     std::string_view header) {
+void appendGridBlock(std::string& text, const MagicField& field, int block, std::string_view header,
+                     ConsoleEncoding encoding) {
   text += header;
   text += '\n';
   for (int row = 0; row < kPagePlaceCount; ++row) {
     text += kIndent;
     for (int column = 0; column < kBlockColumns; ++column) {
       text += column == 0 ? "| " : " |  | ";
-      text += displayName(field[static_cast<std::size_t>(placeIndex(block, column, row))]);
+      text +=
+          displayName(field[static_cast<std::size_t>(placeIndex(block, column, row))], encoding);
     }
     text += row + 1 == kPagePlaceCount ? " |\n\n" : " |\n";
   }
@@ -51,12 +52,14 @@ std::optional<int> findHeldPlace(const MagicField& field, MagicId value) {
   return std::nullopt;
 }
 
-std::string fieldGridText(const MagicField& field) {
+std::string fieldGridText(const MagicField& field, ConsoleEncoding encoding) {
   std::string text = "                                   魔法一覧\n";
   appendGridBlock(text, field, 0,
-                  "    |----page 1----|  |----page 3----|  |----page 5----|  |----page 7----|");
+                  "    |----page 1----|  |----page 3----|  |----page 5----|  |----page 7----|",
+                  encoding);
   appendGridBlock(text, field, 1,
-                  "    |----page 2----|  |----page 4----|  |----page 6----|  |----page 8----|");
+                  "    |----page 2----|  |----page 4----|  |----page 6----|  |----page 8----|",
+                  encoding);
   return text;
 }
 

@@ -20,8 +20,8 @@ std::optional<int> findHeldPlace(const MagicField& field, MagicId value);
 
 // The 13-line grid of the list, each line with its line end: odd pages
 // across the top block, even ones across the bottom, the places of a page
-// down its column.
-std::string fieldGridText(const MagicField& field);
+// down its column; the cells are 12 columns of the encoding.
+std::string fieldGridText(const MagicField& field, ConsoleEncoding encoding);
 
 // Which number names which place, in the same layout as the grid.
 std::string placeHelpText();

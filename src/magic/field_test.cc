@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::string> gridLines(const MagicField& field) {
   std::vector<std::string> lines;
-  std::istringstream text(fieldGridText(field));
+  std::istringstream text(fieldGridText(field, ConsoleEncoding::kShiftJis));
   for (std::string line; std::getline(text, line);) lines.push_back(line);
   return lines;
 }

@@ -9,11 +9,21 @@
 
 namespace {
 
+// A text that each platform says in its own way.
+struct PlatformText {
+  std::string_view posix;
+  std::string_view windows;
+};
+
 // The texts about the command line in the two languages it speaks: a table
-// here, since two languages and six texts need no message catalogue (nor
-// its library, its files to install and its lookups at start-up).
+// here, since two languages and a handful of texts need no message catalogue
+// (nor its library, its files to install and its lookups at start-up). The
+// usage is its pieces one after another.
 struct CommandLineTexts {
-  std::string_view help;
+  std::string_view helpAbout;
+  PlatformText helpConsole;  // the pipe, the encoding and the language
+  std::string_view helpAnswers;
+  std::string_view helpOptions;
   std::string_view unknownOption;  // then the argument as typed
   std::string_view notASlot;       // then the argument as typed
   std::string_view seeHelp;        // after the argument
@@ -25,30 +35,53 @@ constexpr CommandLineTexts kEnglish = {
     "Usage: seryuka [OPTION]\n"
     "       seryuka --odds [SLOT...]\n"
     "\n"
-    "Plans the magic list that the battle ability Seryuka casts from every\n"
+    "Plans the magic list that the battle ability Seryuka casts from in every\n"
     "turn: set magics into its 32 places, simulate battle turns, see how likely\n"
     "each magic is to be cast, and save lists to a slot file and load them.\n"
     "\n"
     "The program itself speaks Japanese: its menus and messages are Japanese.\n"
-    "It is interactive and reads one answer per line; a file of answers, one\n"
-    "per line, can be piped in and is followed as typed:\n"
-    "  cat answers.txt | seryuka\n"
-    "\n"
     "The slot file magicfield.dat lives in the working directory (the one the\n"
     "program is started in): it is read and written there.\n"
+    "\n",
+    {"It is interactive and reads one answer per line; a file of answers, one\n"
+     "per line, can be piped in and is followed as typed:\n"
+     "  cat answers.txt | seryuka\n"
+     "\n"
+     "The terminal's encoding follows the locale:\n"
+     "  - UTF-8 when the locale's character set is UTF-8; also when the locale\n"
+     "    is not installed but the first of LC_ALL, LC_CTYPE and LANG that is\n"
+     "    set names UTF-8 (ja_JP.UTF-8, for instance).\n"
+     "  - EUC-JP for an EUC-JP locale.\n"
+     "  - Shift-JIS (CP932) otherwise, C and POSIX included.\n"
+     "This help and the messages about the command line are in Japanese when the\n"
+     "user's language is Japanese (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and in\n"
+     "English otherwise.\n",
+     "It is interactive and reads one answer per line; a file of answers, one\n"
+     "per line, can be piped in and is followed as typed:\n"
+     "  type answers.txt | seryuka.exe\n"
+     "\n"
+     "A console window shows the text whatever its code page; a pipe or a file\n"
+     "gets Shift-JIS (CP932), the same bytes as the Linux program writes.\n"
+     "This help and the messages about the command line are in Japanese when\n"
+     "Windows' display language is Japanese, and in English otherwise.\n"},
     "\n"
-    "The terminal's encoding follows the locale:\n"
-    "  - UTF-8 when the locale's character set is UTF-8; also when the locale\n"
-    "    is not installed but the first of LC_ALL, LC_CTYPE and LANG that is\n"
-    "    set names UTF-8 (ja_JP.UTF-8, for instance).\n"
-    "  - EUC-JP for an EUC-JP locale.\n"
-    "  - Shift-JIS (CP932) otherwise, C and POSIX included.\n"
-    "This help and the messages about the command line are in Japanese when the\n"
-    "user's language is Japanese (LANGUAGE, LC_ALL, LC_MESSAGES, LANG), and in\n"
-    "English otherwise.\n"
-    "On Windows, a console window shows the text whatever its code page, a pipe\n"
-    "or a file gets Shift-JIS (CP932), and the user's language is the display\n"
-    "language.\n"
+    "Answers:\n"
+    "  - Only the first character of a line counts (the first word where a\n"
+    "    number is asked for). An empty line answers nothing: the prompt waits.\n"
+    "    After a battle turn, though, Enter alone is the next turn.\n"
+    "  - \".\" goes back one step: from a sub-menu to the main menu; from\n"
+    "    place : to the magic set menu; from number : to place :, or, for the\n"
+    "    use probability, to the simulation menu; from the wait after a battle\n"
+    "    turn, a slot prompt or a slot's question to its menu; from the question\n"
+    "    that sets a magic to number :. At a menu's end question it is No; at\n"
+    "    the main menu it is an unknown command. So from number : three \".\"\n"
+    "    reach the main menu.\n"
+    "  - E leaves the main menu and the sub-menus (each asks first), place :,\n"
+    "    the use probability's number :, the wait after a battle turn (End)\n"
+    "    and a slot prompt.\n"
+    "  - The battle turns' start places follow one fixed sequence, the same\n"
+    "    from every start of the program; the Windows and the Linux program\n"
+    "    each have their own.\n",
     "\n"
     "Options:\n"
     "  -h, --help     show this help and exit\n"
@@ -73,25 +106,47 @@ constexpr CommandLineTexts kJapanese = {
     "32 か所の魔法欄に魔法をセットし、戦闘ターンをシミュレートし、魔法ごとの\n"
     "使用確率を調べ、魔法欄をスロットファイルに保存・読み込みできます。\n"
     "\n"
-    "対話式です。メニューの質問に 1 行ずつ答えます。答えを 1 行に 1 つずつ\n"
-    "書いたファイルをパイプでつなぐと、そのとおりに動きます:\n"
-    "  cat answers.txt | seryuka\n"
-    "\n"
     "スロットファイル magicfield.dat は、作業ディレクトリ（起動した\n"
     "ディレクトリ）から読み込み、そこへ書き込みます。\n"
+    "\n",
+    {"対話式です。メニューの質問に 1 行ずつ答えます。答えを 1 行に 1 つずつ\n"
+     "書いたファイルをパイプでつなぐと、そのとおりに動きます:\n"
+     "  cat answers.txt | seryuka\n"
+     "\n"
+     "端末の文字コードはロケールで決まります:\n"
+     "  - ロケールの文字コードが UTF-8 なら UTF-8。ロケールがインストール\n"
+     "    されていないときも、LC_ALL、LC_CTYPE、LANG のうち最初に設定されて\n"
+     "    いるものが UTF-8 を指していれば（ja_JP.UTF-8 など）UTF-8。\n"
+     "  - EUC-JP のロケールなら EUC-JP。\n"
+     "  - それ以外（C、POSIX を含む）は Shift-JIS（CP932）。\n"
+     "この使い方とコマンドラインについてのメッセージは、ユーザーの言語が\n"
+     "日本語のとき（LANGUAGE、LC_ALL、LC_MESSAGES、LANG で決まります）は\n"
+     "日本語、それ以外では英語で表示します。\n",
+     "対話式です。メニューの質問に 1 行ずつ答えます。答えを 1 行に 1 つずつ\n"
+     "書いたファイルをパイプでつなぐと、そのとおりに動きます:\n"
+     "  type answers.txt | seryuka.exe\n"
+     "\n"
+     "コンソールのウィンドウには、コードページにかかわらず日本語で表示します。\n"
+     "パイプやファイルには Shift-JIS（CP932）で、Linux 版と同じバイトを\n"
+     "書きます。この使い方とコマンドラインについてのメッセージは、Windows の\n"
+     "表示言語が日本語なら日本語、それ以外では英語で表示します。\n"},
     "\n"
-    "端末の文字コードはロケールで決まります:\n"
-    "  - ロケールの文字コードが UTF-8 なら UTF-8。ロケールがインストール\n"
-    "    されていないときも、LC_ALL、LC_CTYPE、LANG のうち最初に設定されて\n"
-    "    いるものが UTF-8 を指していれば（ja_JP.UTF-8 など）UTF-8。\n"
-    "  - EUC-JP のロケールなら EUC-JP。\n"
-    "  - それ以外（C、POSIX を含む）は Shift-JIS（CP932）。\n"
-    "この使い方とコマンドラインについてのメッセージは、ユーザーの言語が\n"
-    "日本語のとき（LANGUAGE、LC_ALL、LC_MESSAGES、LANG で決まります）は\n"
-    "日本語、それ以外では英語で表示します。\n"
-    "Windows では、コンソールのウィンドウにはコードページにかかわらず表示し、\n"
-    "パイプやファイルには Shift-JIS（CP932）で書きます。ユーザーの言語は\n"
-    "Windows の表示言語です。\n"
+    "答え方:\n"
+    "  - 行の最初の 1 文字だけが答えになります（番号を聞くところでは最初の\n"
+    "    語）。空の行は答えにならず、そのまま答えを待ちます。ただし戦闘\n"
+    "    ターンのあとでは、エンターだけで次のターンに進みます。\n"
+    "  - 「.」で 1 段階だけ戻ります。サブメニューからはメインメニューへ、\n"
+    "    place : からは魔法セットのメニューへ、number : からは place : へ\n"
+    "    （使用確率の number : からはシミュレーションのメニューへ）、戦闘\n"
+    "    ターンのあとの待ち、スロットの指定とその確認からはそのメニューへ、\n"
+    "    魔法をセットする確認からは number : へ戻ります。メニューの終了の\n"
+    "    確認では No と同じで、メインメニューでは未定義のコマンドです。\n"
+    "    number : からメインメニューへは「.」を 3 回入力します。\n"
+    "  - E で、メインメニューとサブメニュー（どちらも確認があります）、\n"
+    "    place :、使用確率の number :、戦闘ターンのあとの待ち（End）、\n"
+    "    スロットの指定を抜けます。\n"
+    "  - 戦闘ターンの開始場所は、起動するたびに同じ決まった順に選ばれます。\n"
+    "    その順は Windows 版と Linux 版とで違います。\n",
     "\n"
     "オプション:\n"
     "  -h, --help     この使い方を表示して終了します\n"
@@ -172,11 +227,22 @@ CommandLineReply replyToCommandLine(const std::vector<std::string_view>& argumen
       return {"", convertText(texts.oddsCombined, encoding), kUsageStatus};
     if (first == Option::kNone) first = option;
   }
-  if (first == Option::kHelp) return {convertText(helpText(language), encoding), "", 0};
+  if (first == Option::kHelp) {
+    return {convertText(helpText(language, buildPlatform()), encoding), "", 0};
+  }
   return {versionLine(), "", 0};
 }
 
-std::string_view helpText(Language language) { return textsFor(language).help; }
+std::string helpText(Language language, Platform platform) {
+  const CommandLineTexts& texts = textsFor(language);
+  const std::string_view console =
+      platform == Platform::kWindows ? texts.helpConsole.windows : texts.helpConsole.posix;
+  std::string text(texts.helpAbout);
+  text += console;
+  text += texts.helpAnswers;
+  text += texts.helpOptions;
+  return text;
+}
 
 std::string versionLine() { return std::string("seryuka ") + SERYUKA_VERSION + "\n"; }
 

@@ -29,8 +29,8 @@ struct CommandLineReply {
 CommandLineReply replyToCommandLine(const std::vector<std::string_view>& arguments,
                                     ConsoleEncoding encoding, Language language);
 
-// The usage, as UTF-8 text.
-std::string_view helpText(Language language);
+// The usage as the platform's program gives it, as UTF-8 text.
+std::string helpText(Language language, Platform platform);
 
 // The program's name and version, as one line.
 std::string versionLine();

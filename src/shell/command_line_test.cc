@@ -25,7 +25,8 @@ const char* nameOf(Language language) {
 
 TEST(CommandLine, OptionsAnswerOnStandardOutput) {
   for (const Language language : kLanguages) {
-    const std::string help = convertText(helpText(language), ConsoleEncoding::kShiftJis);
+    const std::string help =
+        convertText(helpText(language, buildPlatform()), ConsoleEncoding::kShiftJis);
     const struct {
       std::vector<std::string_view> arguments;
       std::string output;
@@ -87,31 +88,80 @@ TEST(CommandLine, AMistakeIsOneLineOnStandardErrorInTheUsersLanguage) {
 TEST(CommandLine, HelpTellsWhatAPlayerNeedsOnEightyColumns) {
   const struct {
     Language language;
+    Platform platform;
     std::vector<const char*> needed;
   } cases[] = {
-      {Language::kJapanese,
-       {"対話式", "パイプ", "magicfield.dat", "作業ディレクトリ", "LC_ALL", "LC_CTYPE", "LANG",
-        "UTF-8", "EUC-JP", "CP932", "LANGUAGE", "LC_MESSAGES", "Windows", "--help", "--version",
-        "--odds"}},
+      {Language::kJapanese, Platform::kPosix, {"対話式",         "cat answers.txt | seryuka",
+                                               "magicfield.dat", "作業ディレクトリ",
+                                               "LC_ALL",         "LC_CTYPE",
+                                               "LANG",           "UTF-8",
+                                               "EUC-JP",         "CP932",
+                                               "LANGUAGE",       "LC_MESSAGES",
+                                               "空の行",         "「.」で 1 段階",
+                                               "「.」を 3 回",   "E で",
+                                               "決まった順",     "--help",
+                                               "--version",      "--odds"}},
       {Language::kEnglish,
-       {"speaks Japanese", "interactive", "piped", "magicfield.dat", "working directory", "LC_ALL",
-        "LC_CTYPE", "LANG", "UTF-8", "EUC-JP", "CP932", "LANGUAGE", "LC_MESSAGES", "Windows",
-        "--help", "--version", "--odds"}},
+       Platform::kPosix,
+       {"speaks Japanese",
+        "interactive",
+        "cat answers.txt | seryuka",
+        "magicfield.dat",
+        "working directory",
+        "LC_ALL",
+        "LC_CTYPE",
+        "LANG",
+        "UTF-8",
+        "EUC-JP",
+        "CP932",
+        "LANGUAGE",
+        "LC_MESSAGES",
+        "empty line",
+        "one step",
+        "three \".\"",
+        "E leaves",
+        "fixed sequence",
+        "--help",
+        "--version",
+        "--odds"}},
+      {Language::kJapanese,
+       Platform::kWindows,
+       {"type answers.txt | seryuka.exe", "コードページ", "CP932", "表示言語", "空の行",
+        "「.」を 3 回", "決まった順", "--odds"}},
+      {Language::kEnglish,
+       Platform::kWindows,
+       {"type answers.txt | seryuka.exe", "code page", "CP932", "display language", "empty line",
+        "three \".\"", "fixed sequence", "--odds"}},
   };
   for (const auto& c : cases) {
-    const std::string help(helpText(c.language));
+    const std::string help = helpText(c.language, c.platform);
     for (const char* needed : c.needed) {
       EXPECT_NE(help.find(needed), std::string::npos) << needed;
     }
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);) {
-      EXPECT_LT(shiftJisWidth(line), 80) << line;
+      EXPECT_LT(textColumns(line, ConsoleEncoding::kShiftJis), 80) << line;
     }
     for (const ConsoleEncoding encoding : {ConsoleEncoding::kEucJp, ConsoleEncoding::kShiftJis}) {
       EXPECT_EQ(convertText(help, encoding).find('?'), std::string::npos) << nameOf(c.language);
     }
   }
-  EXPECT_TRUE(isAscii(helpText(Language::kEnglish)));
+  EXPECT_TRUE(isAscii(helpText(Language::kEnglish, Platform::kPosix)));
+  EXPECT_TRUE(isAscii(helpText(Language::kEnglish, Platform::kWindows)));
+}
+
+// Run under wine in the Windows build: the program's own --help speaks of
+// Windows there, of locales and cat nowhere.
+TEST(CommandLine, TheHelpIsThePlatformsOwn) {
+  for (const Language language : kLanguages) {
+    const std::string help =
+        replyToCommandLine({"--help"}, ConsoleEncoding::kUtf8, language).output;
+    const bool windows = buildPlatform() == Platform::kWindows;
+    for (const char* posixOnly : {"LC_ALL", "LC_CTYPE", "LANG", "EUC-JP", "cat "}) {
+      EXPECT_EQ(help.find(posixOnly) == std::string::npos, windows) << posixOnly;
+    }
+    EXPECT_EQ(help.find("type answers.txt | seryuka.exe") != std::string::npos, windows);
+  }
 }
 
 TEST(CommandLine, TheOutputFailureLineIsInTheUsersLanguage) {

@@ -19,11 +19,11 @@ bool holdsAnything(const SavedSlot& saved) {
                      [](MagicId value) { return value != kEmptyPlace; });
 }
 
-void appendSlot(std::string& text, const SavedSlot& saved) {
+void appendSlot(std::string& text, const SavedSlot& saved, ConsoleEncoding encoding) {
   text += "スロット" + std::to_string(saved.slot) + "\n";
   switch (saved.read) {
     case SlotRead::kNumbers:
-      text += oddsText(saved.field);
+      text += oddsText(saved.field, encoding);
       break;
     case SlotRead::kBadLine:  // the load's message, which has no line end
       text += "  ";
@@ -36,11 +36,11 @@ void appendSlot(std::string& text, const SavedSlot& saved) {
   }
 }
 
-std::string reportText(const std::vector<SavedSlot>& slots) {
+std::string reportText(const std::vector<SavedSlot>& slots, ConsoleEncoding encoding) {
   std::string text;
   for (const SavedSlot& saved : slots) {
     if (!text.empty()) text += '\n';
-    appendSlot(text, saved);
+    appendSlot(text, saved, encoding);
   }
   return text;
 }
@@ -67,5 +67,5 @@ CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding) {
       return {convertText("magicfield.datに空でないスロットがありません\n", encoding), warning, 0};
     }
   }
-  return {convertText(reportText(saved.slots), encoding), warning, 0};
+  return {convertText(reportText(saved.slots, encoding), encoding), warning, 0};
 }

@@ -15,7 +15,7 @@ void reportSelection(Console& console, const MagicField& field, int index) {
   write(console, "魔法欄");
   writeNumber(console, index + 1);
   write(console, "番目の「");
-  write(console, displayName(field[static_cast<std::size_t>(index)]));
+  write(console, displayName(field[static_cast<std::size_t>(index)], console.encoding));
   writeLine(console, "」が選択されました\n");
   write(console, "終了する場合はEndを、続ける場合はエンターキーを押してください...   ");
 }

@@ -27,40 +27,41 @@ constexpr std::string_view kNormalAttackLine =
 constexpr std::string_view kNotCastableHeading = "セリュカが使用できない値";
 
 // Left-aligned text padded with spaces to the width in columns.
-void appendLeft(std::string& text, std::string_view cell, int width) {
+void appendLeft(std::string& text, std::string_view cell, int width, ConsoleEncoding encoding) {
   text += cell;
-  text.append(static_cast<std::size_t>(std::max(0, width - shiftJisWidth(cell))), ' ');
+  text.append(static_cast<std::size_t>(std::max(0, width - textColumns(cell, encoding))), ' ');
 }
 
-void appendRight(std::string& text, std::string_view cell, int width) {
-  text.append(static_cast<std::size_t>(std::max(0, width - shiftJisWidth(cell))), ' ');
+void appendRight(std::string& text, std::string_view cell, int width, ConsoleEncoding encoding) {
+  text.append(static_cast<std::size_t>(std::max(0, width - textColumns(cell, encoding))), ' ');
   text += cell;
 }
 
-void appendPlace(std::string& text, int index) {
+void appendPlace(std::string& text, int index, ConsoleEncoding encoding) {
   text += kIndent;
-  appendRight(text, placeNumberText(index + 1), kPlaceColumnWidth);
+  appendRight(text, placeNumberText(index + 1), kPlaceColumnWidth, encoding);
   text += kGap;
 }
 
-void appendHeading(std::string& text) {
+void appendHeading(std::string& text, ConsoleEncoding encoding) {
   text += kIndent;
-  appendLeft(text, kPlaceHeading, kPlaceColumnWidth);
+  appendLeft(text, kPlaceHeading, kPlaceColumnWidth, encoding);
   text += kGap;
-  appendLeft(text, kMagicHeading, kDisplayNameWidth);
+  appendLeft(text, kMagicHeading, kDisplayNameWidth, encoding);
   text += kGap;
-  appendRight(text, kChanceHeading, kChanceColumnWidth);
+  appendRight(text, kChanceHeading, kChanceColumnWidth, encoding);
   text += kGap;
   text += kStartsHeading;
   text += '\n';
 }
 
-void appendChanceLine(std::string& text, const MagicField& field, int index) {
+void appendChanceLine(std::string& text, const MagicField& field, int index,
+                      ConsoleEncoding encoding) {
   const int runCount = countRunBefore(field, index);
-  appendPlace(text, index);
-  text += displayName(field[static_cast<std::size_t>(index)]);
+  appendPlace(text, index, encoding);
+  text += displayName(field[static_cast<std::size_t>(index)], encoding);
   text += kGap;
-  appendRight(text, doubleText(useProbability(runCount)) + "%", kChanceColumnWidth);
+  appendRight(text, doubleText(useProbability(runCount)) + "%", kChanceColumnWidth, encoding);
   text += kGap;
   const int starts = runCount + 1;  // the start places that pick this one
   text.append(static_cast<std::size_t>(starts), kStartBlock);
@@ -74,7 +75,7 @@ void appendWithoutTrailingSpaces(std::string& text, std::string_view cell) {
   text += cell;
 }
 
-void appendNotCastable(std::string& text, const MagicField& field) {
+void appendNotCastable(std::string& text, const MagicField& field, ConsoleEncoding encoding) {
   bool headed = false;
   for (int index = 0; index < kPlaceCount; ++index) {
     const MagicId value = field[static_cast<std::size_t>(index)];
@@ -85,8 +86,8 @@ void appendNotCastable(std::string& text, const MagicField& field) {
       text += '\n';
       headed = true;
     }
-    appendPlace(text, index);
-    appendWithoutTrailingSpaces(text, displayName(value));
+    appendPlace(text, index, encoding);
+    appendWithoutTrailingSpaces(text, displayName(value, encoding));
     text += '\n';
   }
 }
@@ -100,18 +101,20 @@ bool anyCastable(const MagicField& field) {
 
 }  // namespace
 
-std::string oddsText(const MagicField& field) {
+std::string oddsText(const MagicField& field, ConsoleEncoding encoding) {
   std::string text;
   if (anyCastable(field)) {
-    appendHeading(text);
+    appendHeading(text, encoding);
     for (int index = 0; index < kPlaceCount; ++index) {
-      if (isCastable(field[static_cast<std::size_t>(index)])) appendChanceLine(text, field, index);
+      if (isCastable(field[static_cast<std::size_t>(index)])) {
+        appendChanceLine(text, field, index, encoding);
+      }
     }
   } else {
     text += kIndent;
     text += kNormalAttackLine;
     text += '\n';
   }
-  appendNotCastable(text, field);
+  appendNotCastable(text, field, encoding);
   return text;
 }

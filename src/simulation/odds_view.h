@@ -11,6 +11,6 @@
 // block for each start place that picks it (so the blocks add up to 32).
 // Then the held values the ability cannot cast, with their places. When no
 // place is castable, a line saying every turn is a normal attack stands for
-// the table. UTF-8, every line with its line end, columns lined up for
-// full-width characters taking two columns.
-std::string oddsText(const MagicField& field);
+// the table. UTF-8, every line with its line end, the columns lined up by
+// the columns of the encoding (textColumns).
+std::string oddsText(const MagicField& field, ConsoleEncoding encoding);

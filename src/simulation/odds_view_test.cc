@@ -20,6 +20,8 @@
 
 namespace {
 
+constexpr ConsoleEncoding kShiftJis = ConsoleEncoding::kShiftJis;
+
 const std::string kNormalAttack = "  使用できる魔法がないので、毎ターン通常攻撃が選択されます\n";
 
 struct ChanceLine {
@@ -64,7 +66,7 @@ ParsedOdds parseOdds(const std::string& text) {
     std::smatch match;
     std::smatch rest;
     if (std::regex_match(line, heading)) {
-      parsed.headingBarColumn = shiftJisWidth(line) - shiftJisWidth("開始場所");
+      parsed.headingBarColumn = textColumns(line, kShiftJis) - textColumns("開始場所", kShiftJis);
     } else if (line + "\n" == kNormalAttack) {
       parsed.normalAttack = true;
     } else if (line == notCastableHeading) {
@@ -82,7 +84,7 @@ ParsedOdds parseOdds(const std::string& text) {
       const std::string bar = rest[2];
       parsed.chances.push_back({std::stoi(match[1]) - 1, name, rest[1],
                                 static_cast<int>(bar.size()),
-                                shiftJisWidth(line) - static_cast<int>(bar.size())});
+                                textColumns(line, kShiftJis) - static_cast<int>(bar.size())});
     } else {
       ADD_FAILURE() << "unknown line: " << line;
     }
@@ -121,7 +123,7 @@ void checkOdds(const MagicField& field) {
     const std::optional<int> index = selectPlace(field, start);
     index ? ++picks[static_cast<std::size_t>(*index)] : ++attacks;
   }
-  const ParsedOdds odds = parseOdds(oddsText(field));
+  const ParsedOdds odds = parseOdds(oddsText(field, kShiftJis));
 
   EXPECT_EQ(odds.normalAttack, attacks == kPlaceCount);
   EXPECT_EQ(odds.chances.empty(), attacks == kPlaceCount);
@@ -135,7 +137,7 @@ void checkOdds(const MagicField& field) {
     const ChanceLine& chance = odds.chances[line];
     const MagicId magic = field[static_cast<std::size_t>(picked[line])];
     EXPECT_EQ(chance.index, picked[line]);  // in place order
-    EXPECT_EQ(chance.name, displayName(magic));
+    EXPECT_EQ(chance.name, displayName(magic, kShiftJis));
     EXPECT_EQ(chance.blocks, picks[static_cast<std::size_t>(chance.index)]);
     EXPECT_EQ(chance.chance, doubleText(useProbability(chance.blocks - 1)) + "%");
     if (findHeldPlace(field, magic) == chance.index) {
@@ -152,7 +154,7 @@ void checkOdds(const MagicField& field) {
   for (int index = 0; index < kPlaceCount; ++index) {
     const MagicId value = field[static_cast<std::size_t>(index)];
     if (value != kEmptyPlace && !isCastable(value)) {
-      notCastable.emplace_back(index, trimmed(displayName(value)));
+      notCastable.emplace_back(index, trimmed(displayName(value, kShiftJis)));
     }
   }
   EXPECT_EQ(odds.notCastable, notCastable);
@@ -161,7 +163,7 @@ void checkOdds(const MagicField& field) {
 }  // namespace
 
 TEST(OddsText, ShowsTheWorkedListOfTheUseProbability) {
-  EXPECT_EQ(oddsText(fieldWith({{1, 10}, {3, 1}, {5, 14}})),
+  EXPECT_EQ(oddsText(fieldWith({{1, 10}, {3, 1}, {5, 14}}), kShiftJis),
             "  場所  魔法          使用確率  開始場所\n"
             "    01    ファイア       87.5%  ############################\n"
             "    05    ブリザド       12.5%  ####\n"
@@ -200,17 +202,17 @@ TEST(OddsText, AgreesForRandomLists) {
 }
 
 TEST(OddsText, SaysEveryTurnIsANormalAttackWhenNothingIsCastable) {
-  EXPECT_EQ(oddsText(MagicField{}), kNormalAttack);
-  EXPECT_EQ(oddsText(fieldWith({{4, 3}, {32, 999}})), kNormalAttack +
-                                                          "  セリュカが使用できない値\n"
-                                                          "    04    ケアルガ\n"
-                                                          "    32   Not Found!\n");
+  EXPECT_EQ(oddsText(MagicField{}, kShiftJis), kNormalAttack);
+  EXPECT_EQ(oddsText(fieldWith({{4, 3}, {32, 999}}), kShiftJis), kNormalAttack +
+                                                                     "  セリュカが使用できない値\n"
+                                                                     "    04    ケアルガ\n"
+                                                                     "    32   Not Found!\n");
 }
 
 TEST(OddsText, ReadsInEveryEncoding) {
-  std::string everything = oddsText(fieldWith({{1, 10}, {3, 1}, {5, 14}, {6, 500}}));
-  everything += oddsText(MagicField{});
-  for (const ConsoleEncoding encoding : {ConsoleEncoding::kShiftJis, ConsoleEncoding::kEucJp}) {
+  std::string everything = oddsText(fieldWith({{1, 10}, {3, 1}, {5, 14}, {6, 500}}), kShiftJis);
+  everything += oddsText(MagicField{}, kShiftJis);
+  for (const ConsoleEncoding encoding : {kShiftJis, ConsoleEncoding::kEucJp}) {
     EXPECT_EQ(convertText(everything, encoding).find('?'), std::string::npos);
   }
 }

@@ -27,7 +27,7 @@ bool answerMagic(Console& console, const MagicField& field, int magic) {
     return false;
   }
   write(console, "\n「");
-  write(console, displayName(magic));
+  write(console, displayName(magic, console.encoding));
   write(console, "」の使用確率は ");
   writeDouble(console, useProbability(countRunBefore(field, *held)));
   writeLine(console, "% です\n");
@@ -57,7 +57,7 @@ void showUseProbability(Console& console, const MagicField& field) {
     const Word word = readWord(console);
     const char letter = answerLetter(word.first);
     if (letter == 'H') {
-      write(console, magicHelpText(MagicHelpForm::kUseProbability));
+      write(console, magicHelpText(MagicHelpForm::kUseProbability, console.encoding));
     } else if (letter == 'E') {
       writeLine(console, "使用確率の表示を終了します\n");
       return;

@@ -38,7 +38,9 @@ std::string probabilityLine(const std::string& name, const std::string& percent)
   return "\n「" + name + "」の使用確率は " + percent + "% です\n\n";
 }
 
-std::string helpTable() { return magicHelpText(MagicHelpForm::kUseProbability); }
+std::string helpTable() {
+  return magicHelpText(MagicHelpForm::kUseProbability, ConsoleEncoding::kUtf8);
+}
 
 }  // namespace
 

@@ -45,7 +45,7 @@ bool confirmSlot(Console& console, const SlotDialogueTexts& texts, int slot,
       case Reply::kLeave:
         return false;
       case Reply::kOther:
-        write(console, fieldGridText(shown));
+        write(console, fieldGridText(shown, console.encoding));
         break;
     }
   }

@@ -42,8 +42,8 @@ std::vector<std::string> withVariables(std::initializer_list<std::string> variab
 }  // namespace
 
 TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputInTheUsersLanguage) {
-  const std::string english(helpText(Language::kEnglish));
-  const std::string japanese(helpText(Language::kJapanese));
+  const std::string english = helpText(Language::kEnglish, Platform::kPosix);
+  const std::string japanese = helpText(Language::kJapanese, Platform::kPosix);
   const struct {
     std::vector<std::string> arguments;
     std::vector<std::string> environment;

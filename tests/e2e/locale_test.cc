@@ -62,7 +62,14 @@ TEST(Locale, AnEucJpLocaleGetsEucJp) {
                             "50"),
             std::string::npos)
       << "no 1～50 in EUC-JP";
-  EXPECT_EQ(run.output, convertText(outputIn("C.UTF-8"), ConsoleEncoding::kEucJp));
+  // The UTF-8 run pads the dash ― for the one column a UTF-8 terminal gives
+  // it; EUC-JP pads as Shift-JIS does, two columns.
+  std::string utf8 = outputIn("C.UTF-8");
+  const std::string utf8Dash = "ゾンビ―     ";
+  const std::size_t dash = utf8.find(utf8Dash);
+  ASSERT_NE(dash, std::string::npos) << "no magic help with the dash";
+  utf8.replace(dash, utf8Dash.size(), "ゾンビ―    ");
+  EXPECT_EQ(run.output, convertText(utf8, ConsoleEncoding::kEucJp));
 }
 
 TEST(Locale, AMissingLocaleGetsUtf8OnlyWhenTheFirstNameSetSaysUtf8) {

@@ -8,6 +8,8 @@
 //   --- output                   everything the program writes
 //   --- output windows           the same for the Windows program, where it
 //                                differs (its C library draws other turns)
+//   --- output utf8              the same for the UTF-8 run, where it differs
+//                                (a table padded for a UTF-8 terminal)
 //   --- status 0                 its exit status (0 when not given)
 //   --- expect-file NAME         a file's whole content after the run
 //   --- expect-missing NAME      a file that must not exist after the run
@@ -41,6 +43,7 @@ struct Transcript {
   TranscriptBody input;
   TranscriptBody output;
   std::optional<TranscriptBody> windowsOutput;
+  std::optional<TranscriptBody> utf8Output;
   int status = 0;
   std::vector<std::pair<std::string, TranscriptBody>> expectedFiles;
   std::vector<std::string> missingFiles;

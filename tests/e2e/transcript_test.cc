@@ -111,9 +111,11 @@ TEST_P(TranscriptTest, ProgramWritesExactlyTheTranscript) {
   const ProgramRun run =
       runProgram(programCommand(), directory.path, programEnvironmentFor(test.encoding),
                  renderBody(transcript->input, test.encoding, test.inputLineEnds));
+  const bool utf8 = test.encoding == ConsoleEncoding::kUtf8;
   const TranscriptBody& output = playingWindows() && transcript->windowsOutput
                                      ? *transcript->windowsOutput
-                                     : transcript->output;
+                                 : utf8 && transcript->utf8Output ? *transcript->utf8Output
+                                                                  : transcript->output;
 
   EXPECT_FALSE(run.timedOut) << "the program did not end";
   EXPECT_EQ(run.signal, 0);

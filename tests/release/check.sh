@@ -3,8 +3,10 @@
 # fresh folder: the zip unpacked and seryuka.exe run under wine from its own
 # folder (as a double click starts it), loading a slot of the starter file;
 # the tarball's bin/seryuka and the .deb's /usr/bin/seryuka doing the same;
-# the manual pages rendered without a warning or a file name broken at a
-# hyphen; lintian on the .deb, info tags included;
+# the tarball's README naming its files and the glibc and libstdc++ the
+# programs need, as README.md does; the manual pages rendered without a
+# warning, a file name broken at a hyphen or, in Japanese, a space between
+# two Japanese characters; lintian on the .deb, info tags included;
 # SHA256SUMS; and the sizes against their bounds.
 #   tests/release/check.sh [DIST]   (dist/ by default)
 set -euo pipefail
@@ -52,11 +54,54 @@ expect_linux_plays() {
   expect_loads "$(cd "$play" && LC_ALL=C.UTF-8 "$1/bin/seryuka" <<<"$load_answers")" "$2"
 }
 
-# expect_clean_manual FILE: groff renders the page without a warning.
+# expect_clean_manual FILE: groff renders the page without a warning, at
+# its own width and at 50 to 100 columns.
 expect_clean_manual() {
-  local warnings
-  warnings=$(zcat -f "$1" | groff -k -man -ww -Tutf8 -z 2>&1) || fail "groff failed on $1"
-  [ -z "$warnings" ] || fail "groff warns on $1: $warnings"
+  local warnings width
+  for width in "" 50 60 70 80 90 100; do
+    warnings=$(zcat -f "$1" | groff -k -man -ww -Tutf8 -z ${width:+-rLL=${width}n} 2>&1) ||
+      fail "groff failed on $1"
+    [ -z "$warnings" ] || fail "groff warns on $1${width:+ at $width columns}: $warnings"
+  done
+}
+
+# expect_japanese_unspaced FILE: at no width does the rendered page hold an
+# ASCII space between two Japanese characters (a source line break that
+# troff took for a space).
+expect_japanese_unspaced() {
+  local width japanese='[\x{3000}-\x{30FF}\x{4E00}-\x{9FFF}\x{FF00}-\x{FFEF}]' spaced
+  for width in 50 60 70 80 90 100; do
+    spaced=$(zcat -f "$1" | groff -k -man -Tutf8 -P-cbou -rLL="${width}n" 2>/dev/null |
+      LC_ALL=C.UTF-8 grep -P "$japanese +$japanese" || true)
+    [ -z "$spaced" ] || fail "a space between Japanese characters in $1 at $width columns: $spaced"
+  done
+}
+
+# The glibc and the libstdc++ (as the GCC release that brought it) that a
+# program needs: the newest symbol versions it asks for.
+needed_glibc() {
+  objdump -T "$1" | grep -o 'GLIBC_[0-9.]*' | sed 's/GLIBC_//' | sort -uV | tail -n 1
+}
+needed_libstdcxx() {
+  local newest
+  newest=$(objdump -T "$1" | grep -o 'GLIBCXX_[0-9.]*' | sed 's/GLIBCXX_//' | sort -uV | tail -n 1)
+  case $newest in  # the GCC release of each symbol version
+    3.4.28) echo 10 ;; 3.4.29) echo 11 ;; 3.4.30) echo 12 ;; 3.4.31 | 3.4.32) echo 13 ;;
+    3.4.33) echo 14 ;; *) fail "no GCC release known for GLIBCXX_$newest" ;;
+  esac
+}
+
+# expect_systems_told PROGRAM FILE...: each file names the glibc and the
+# libstdc++ the program needs, as "glibc 2.34" and "libstdc++ 11".
+expect_systems_told() {
+  local program=$1 glibc libstdcxx file
+  glibc=$(needed_glibc "$program")
+  libstdcxx=$(needed_libstdcxx "$program")
+  shift
+  for file in "$@"; do
+    grep -qF "glibc $glibc" "$file" && grep -qF "libstdc++ $libstdcxx" "$file" ||
+      fail "$file does not say that the program needs glibc $glibc and libstdc++ $libstdcxx"
+  done
 }
 
 # expect_unbroken_words FILE [all]: at no width does groff break a file
@@ -101,14 +146,23 @@ echo "== $tarball, unpacked, bin/seryuka run"
 mkdir "$work/tarball"
 tar -xzf "$dist/$tarball" -C "$work/tarball"
 top=$work/tarball/seryuka-$version
-expect_files "$work/tarball" "seryuka-$version/bin/seryuka" "seryuka-$version/README.md" \
+expect_files "$work/tarball" "seryuka-$version/bin/seryuka" "seryuka-$version/README.txt" \
   "seryuka-$version/LICENSE" "seryuka-$version/share/seryuka/magicfield.dat" \
   "seryuka-$version/share/man/man1/seryuka.1" "seryuka-$version/share/man/ja/man1/seryuka.1"
 expect_linux_plays "$top" "the tarball's bin/seryuka"
+# Its README is the players': every file it names is in the tarball, and it
+# says which systems run the program, as README.md's ダウンロード does.
+for named in $(grep -o '\(bin\|share\)/[A-Za-z0-9_./-]*[A-Za-z0-9]' "$top/README.txt" | sort -u); do
+  [ -e "$top/$named" ] || fail "the tarball's README.txt names $named, which it does not hold"
+done
+grep -qF "LC_ALL=C.UTF-8 man -l share/man/ja/man1/seryuka.1" "$top/README.txt" ||
+  fail "the tarball's README.txt does not show the Japanese manual page with a UTF-8 locale"
+expect_systems_told "$top/bin/seryuka" "$top/README.txt" "$root/README.md"
 expect_clean_manual "$top/share/man/man1/seryuka.1"
 expect_clean_manual "$top/share/man/ja/man1/seryuka.1"
 expect_unbroken_words "$top/share/man/man1/seryuka.1"
 expect_unbroken_words "$top/share/man/ja/man1/seryuka.1" all
+expect_japanese_unspaced "$top/share/man/ja/man1/seryuka.1"
 iconv -f UTF-8 -t UTF-8 "$top/share/man/ja/man1/seryuka.1" >/dev/null ||
   fail "the Japanese manual is not UTF-8"
 
@@ -118,7 +172,14 @@ dpkg-deb -x "$dist/$deb" "$work/deb"
 expect_linux_plays "$work/deb/usr" "the package's /usr/bin/seryuka"
 expect_clean_manual "$work/deb/usr/share/man/man1/seryuka.1.gz"
 expect_clean_manual "$work/deb/usr/share/man/ja/man1/seryuka.1.gz"
-dpkg-deb -f "$dist/$deb" Depends | grep -q libstdc++ || fail "the package depends on no C++ library"
+depends=$(dpkg-deb -f "$dist/$deb" Depends)
+grep -q libstdc++ <<<"$depends" || fail "the package depends on no C++ library"
+# The package asks for what the README says the tarball needs.
+glibc=$(needed_glibc "$work/deb/usr/bin/seryuka")
+libstdcxx=$(needed_libstdcxx "$work/deb/usr/bin/seryuka")
+grep -qF "libc6 (>= $glibc)" <<<"$depends" && grep -qF "libstdc++6 (>= $libstdcxx)" <<<"$depends" ||
+  fail "the package's Depends ($depends) differ from glibc $glibc and libstdc++ $libstdcxx"
+expect_systems_told "$work/deb/usr/bin/seryuka" "$root/README.md"
 # Info tags too: each has been cheap to mend so far, and none is left.
 findings=$(lintian -I --fail-on error,warning,info "$dist/$deb" 2>&1) ||
   { printf '%s\n' "$findings" >&2; fail "lintian: errors, warnings or info tags on $deb"; }
