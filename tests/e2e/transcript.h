@@ -8,6 +8,7 @@
 //   --- output                   everything the program writes
 //   --- output windows           the same for the Windows program, where it
 //                                differs (its C library draws other turns)
+//   --- output web               the same for the web build, where it differs
 //   --- status 0                 its exit status (0 when not given)
 //   --- expect-file NAME         a file's whole content after the run
 //   --- expect-missing NAME      a file that must not exist after the run
@@ -41,6 +42,7 @@ struct Transcript {
   TranscriptBody input;
   TranscriptBody output;
   std::optional<TranscriptBody> windowsOutput;
+  std::optional<TranscriptBody> webOutput;
   int status = 0;
   std::vector<std::pair<std::string, TranscriptBody>> expectedFiles;
   std::vector<std::string> missingFiles;
