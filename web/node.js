@@ -103,6 +103,8 @@ function writeAll(fd, bytes) {
 async function main() {
   const [script, ...args] = process.argv.slice(2);
   const createSeryuka = require(path.resolve(script));
+  const wasm = script.replace(/\.js$/, ".wasm");
+  const compiled = await WebAssembly.compile(await fs.promises.readFile(wasm));
   const host = {
     interactive: false,
     read: standardInput(),
@@ -111,7 +113,7 @@ async function main() {
     environment: process.env,
     files: new SlotStore(folderStorage()),
   };
-  const status = await runSeryuka(createSeryuka, host, args);
+  const status = await runSeryuka(createSeryuka, compiled, host, args);
   process.exit(status);
 }
 
