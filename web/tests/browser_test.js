@@ -204,6 +204,32 @@ for (const browser of browsers) {
       await second.close();
     });
 
+    it("carries magicfield.dat from disk and back, byte for byte", async () => {
+      const page = await openPage(session, requests);
+      // The starter file with a line end of Notepad's and bytes of no encoding.
+      const mine = Buffer.concat([starter, Buffer.from("\r\n\x00\xff\x82\xa0\n", "latin1")]);
+      const upload = path.join(profile, "magicfield.dat");
+      fs.writeFileSync(upload, mine);
+      const input = await page.$("#upload");
+      await input.uploadFile(upload);
+      await page.waitForSelector("#replace[open]");
+      await page.click('#replace button[value="replace"]');
+      await page.waitForFunction(() => document.getElementById("status").textContent !== "");
+      assert.deepEqual(await keptFile(page, "magicfield.dat"), mine);
+      if (browser.name === "chromium") {
+        const downloads = fs.mkdtempSync(path.join(profile, "downloads-"));
+        const cdp = await page.createCDPSession();
+        await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+        await page.click("#download");
+        const downloaded = path.join(downloads, "magicfield.dat");
+        for (let waited = 0; !fs.existsSync(downloaded) && waited < kWait; waited += 100) {
+          await new Promise((resolve) => setTimeout(resolve, 100));
+        }
+        assert.deepEqual(fs.readFileSync(downloaded), mine);
+      }
+      await page.close();
+    });
+
     it("asks a web server for the page alone, and nothing from file://", async () => {
       const asked = [];
       const server = await serve(asked);
