@@ -164,6 +164,11 @@ for (const browser of browsers) {
       const saved = await keptFile(page, "magicfield.dat");
       assert.notEqual(lines(saved)[2], lines(starter)[2], "slot 2 is saved");
       assert.deepEqual(lines(saved).slice(3), lines(starter).slice(3));
+      // The odds beside the terminal follow the save.
+      await page.waitForFunction(
+        () => document.getElementById("odds").textContent.includes("アポカリプス"),
+        { timeout: kWait },
+      );
 
       await page.reload();
       await waitForReading(page);
@@ -173,7 +178,7 @@ for (const browser of browsers) {
       await page.close();
     });
 
-    it("lets a line be edited: Backspace takes a whole wide character", async () => {
+    it("edits a line as a terminal does: Backspace, Ctrl-D", async () => {
       const page = await openPage(session, requests);
       await page.keyboard.type("あxあ");
       for (let i = 0; i < 3; ++i) await page.keyboard.press("Backspace");
@@ -181,6 +186,16 @@ for (const browser of browsers) {
       const rows = (await screenRows(page)).map((row) => row.trimEnd());
       assert.ok(rows.includes("command : S"), rows.join("\n"));
       assert.ok(rows.includes("魔法セットルーチン"), rows.join("\n"));
+
+      // Ctrl-D at the start of a line ends the program; Enter starts it again.
+      await page.keyboard.down("Control");
+      await page.keyboard.press("d");
+      await page.keyboard.up("Control");
+      await page.waitForSelector("#restart:not([hidden])", { timeout: kWait });
+      await page.keyboard.press("Enter");
+      await waitForReading(page);
+      const banners = (await screenRows(page)).filter((row) => row.includes("セリュカ シミュレータ"));
+      assert.equal(banners.length, 2);
       await page.close();
     });
 
