@@ -8,12 +8,13 @@
 #   scripts/install-deps.sh windows everything, and the Windows cross-build
 #   scripts/install-deps.sh release what scripts/release.sh needs
 #   scripts/install-deps.sh release-check  that, and what checking its files needs
+#   scripts/install-deps.sh web    the web build (emscripten, node) and its browser tests
 # What the work cannot do without stops it when it cannot be installed (not
 # root, or no such package here). What only some tests use does not: the
 # script says which tests will skip, and goes on.
 set -eu
 
-everything=no windows=no release=no check=no lint=no fuzz=no
+everything=no windows=no release=no check=no lint=no fuzz=no web=no
 case "${1:-all}" in
   all) everything=yes lint=wanted fuzz=wanted ;;
   play) ;;
@@ -22,8 +23,9 @@ case "${1:-all}" in
   windows) everything=yes lint=yes fuzz=wanted windows=yes ;;  # clang-tidy checks its sources
   release) release=yes ;;
   release-check) release=yes check=yes ;;
+  web) web=yes ;;
   *)
-    echo "usage: $0 [play|lint|fuzz|windows|release|release-check]" >&2
+    echo "usage: $0 [play|lint|fuzz|windows|release|release-check|web]" >&2
     exit 2
     ;;
 esac
@@ -140,7 +142,25 @@ if [ "$check" = yes ]; then
   need groff /usr/bin/groff
   need man-db /usr/bin/man
 fi
+if [ "$web" = yes ]; then
+  need emscripten /usr/bin/emcc
+  need node-acorn /usr/share/nodejs/acorn  # emcc's optimiser of the script
+  need nodejs /usr/bin/node
+  need npm /usr/bin/npm
+  want chromium /usr/bin/chromium "the browser tests skip in Chromium"
+  want firefox-esr /usr/bin/firefox-esr "the browser tests skip in Firefox"
+fi
 install_missing
+if [ "$web" = yes ]; then
+  # The page's and the browser tests' npm packages, as the lock file pins them.
+  root=$(cd "$(dirname "$0")/.." && pwd)
+  stamp=$root/web/node_modules/.seryuka-lock.json
+  if ! cmp -s "$root/web/package-lock.json" "$stamp"; then
+    (cd "$root/web" && npm ci --no-audit --no-fund --ignore-scripts >/dev/null)
+    cp "$root/web/package-lock.json" "$stamp"
+  fi
+  exit 0
+fi
 [ "$fuzz" != no ] && [ -x /usr/bin/clang++ ] || exit 0
 
 # clang's sanitizer and libFuzzer runtime comes in a package named after

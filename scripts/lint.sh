@@ -15,9 +15,10 @@ cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMP
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-# The Windows-only files need the Windows headers: scripts/build-windows.sh
-# checks them in its own build tree.
-git ls-files '*.cc' ':!:*_windows*.cc' |
+# The Windows-only files need the Windows headers, the web ones emscripten's:
+# scripts/build-windows.sh and scripts/build-web.sh check them in their own
+# build trees.
+git ls-files '*.cc' ':!:*_windows*.cc' ':!:*_web*.cc' |
   xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
     >"$log" 2>&1 || status=$?
 # clang-tidy counts what it left out of system headers; the rest is findings.

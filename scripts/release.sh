@@ -4,7 +4,8 @@
 #   seryuka-VERSION-windows-x86_64.zip   seryuka.exe, magicfield.dat, README.txt, LICENSE.txt
 #   seryuka-VERSION-linux-x86_64.tar.gz  seryuka-VERSION/bin/seryuka, share/, README.txt, LICENSE
 #   seryuka_VERSION-1_amd64.deb          /usr/bin/seryuka, /usr/share/seryuka, manual, copyright
-#   SHA256SUMS                           of the three
+#   seryuka.html                         the page: the program in the browser, all in one file
+#   SHA256SUMS                           of the four
 # The same commit gives the same bytes, wherever the clone, whenever the
 # run, whatever the umask (scripts/pack.sh).
 #   scripts/release.sh [--allow-dirty]   (--allow-dirty: build uncommitted
@@ -23,6 +24,7 @@ case "${1:-}" in
 esac
 
 "$root/scripts/install-deps.sh" release
+"$root/scripts/install-deps.sh" web  # emscripten, and the page's npm packages
 cd "$root"
 if [ "$allow_dirty" = no ] && [ -n "$(git status --porcelain --untracked-files=no)" ]; then
   echo "release.sh: the tree has uncommitted changes; commit them or pass --allow-dirty" >&2
@@ -74,6 +76,13 @@ cmake -S "$src" -B "$work/windows" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-
   -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s >/dev/null
 cmake --build "$work/windows" -j "$jobs" >/dev/null
 
+echo "== Web build (Release)"
+cmake -S "$src" -B "$work/web" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/emscripten-wasm32.cmake" \
+  -DCMAKE_BUILD_TYPE=Release -DSERYUKA_TESTS=OFF -DCMAKE_CXX_FLAGS="$prefix_map" >/dev/null
+cmake --build "$work/web" -j "$jobs" >/dev/null
+# The page's packages, as the clone's web/package-lock.json pinned them.
+ln -s "$root/web/node_modules" "$src/web/node_modules"
+
 dist=$root/dist
 rm -rf "$dist"
 mkdir "$dist"
@@ -115,6 +124,9 @@ cp "$src/data/debian/control" "$src/data/debian/changelog" "$work/deb/debian/"
 normalize_tree "$package"
 dpkg-deb --root-owner-group -Zxz --threads-max=1 --build "$package" "$dist/$deb" >/dev/null
 
-(cd "$dist" && sha256sum "$zip" "$tarball" "$deb" >SHA256SUMS)
+echo "== seryuka.html"
+node "$src/web/pack.js" "$work/web" "$src/data/magicfield.dat" "$dist/seryuka.html"
+
+(cd "$dist" && sha256sum "$zip" "$tarball" "$deb" seryuka.html >SHA256SUMS)
 echo "release files in $dist:"
 (cd "$dist" && ls -l)

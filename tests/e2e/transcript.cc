@@ -69,6 +69,7 @@ TranscriptBody* openSection(Transcript& transcript, const std::string& kind,
   if (kind == "output" && argument.empty()) return &transcript.output;
   if (kind == "output" && argument == "windows") return &transcript.windowsOutput.emplace();
   if (kind == "output" && argument == "utf8") return &transcript.utf8Output.emplace();
+  if (kind == "output" && argument == "web") return &transcript.webOutput.emplace();
   if (kind == "file") return &transcript.files.emplace_back(argument, TranscriptBody{}).second;
   if (kind == "expect-file") {
     return &transcript.expectedFiles.emplace_back(argument, TranscriptBody{}).second;

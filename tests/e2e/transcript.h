@@ -10,6 +10,7 @@
 //                                differs (its C library draws other turns)
 //   --- output utf8              the same for the UTF-8 run, where it differs
 //                                (a table padded for a UTF-8 terminal)
+//   --- output web               the same for the web build, where it differs
 //   --- status 0                 its exit status (0 when not given)
 //   --- expect-file NAME         a file's whole content after the run
 //   --- expect-missing NAME      a file that must not exist after the run
@@ -44,6 +45,7 @@ struct Transcript {
   TranscriptBody output;
   std::optional<TranscriptBody> windowsOutput;
   std::optional<TranscriptBody> utf8Output;
+  std::optional<TranscriptBody> webOutput;
   int status = 0;
   std::vector<std::pair<std::string, TranscriptBody>> expectedFiles;
   std::vector<std::string> missingFiles;

@@ -5,6 +5,10 @@
 // WINEPREFIX set), it plays them against the Windows program under wine
 // instead: in Shift-JIS, the one encoding there, once with the answers'
 // lines ending in "\n" and once in "\r\n", as an answer file from Notepad.
+//
+// With SERYUKA_WEB_PROGRAM naming the web build's seryuka.js, it plays them
+// against that module under node (web/node.js, with SERYUKA_NODE naming
+// node): in UTF-8, the one encoding of the page's terminal.
 #include "transcript.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +44,17 @@ const std::string& windowsProgram() {
 
 bool playingWindows() { return !windowsProgram().empty(); }
 
+const std::string& webProgram() {
+  static const std::string path = environmentValue("SERYUKA_WEB_PROGRAM");
+  return path;
+}
+
+bool playingWeb() { return !webProgram().empty(); }
+
 std::vector<std::string> programCommand() {
+  if (playingWeb()) {
+    return {environmentValue("SERYUKA_NODE"), SERYUKA_WEB_SOURCES "/node.js", webProgram()};
+  }
   if (!playingWindows()) return {programPath()};
   return {environmentValue("SERYUKA_WINE64"), windowsProgram()};
 }
@@ -80,6 +94,11 @@ std::vector<TranscriptCase> allCases() {
       for (TranscriptCase& test : casesOnWindows(path, encodings)) cases.push_back(test);
       continue;
     }
+    if (playingWeb()) {
+      if (std::find(encodings.begin(), encodings.end(), ConsoleEncoding::kUtf8) != encodings.end())
+        cases.push_back({path, ConsoleEncoding::kUtf8});
+      continue;
+    }
     for (const ConsoleEncoding encoding : encodings) cases.push_back({path, encoding});
   }
   return cases;
@@ -114,8 +133,9 @@ TEST_P(TranscriptTest, ProgramWritesExactlyTheTranscript) {
   const bool utf8 = test.encoding == ConsoleEncoding::kUtf8;
   const TranscriptBody& output = playingWindows() && transcript->windowsOutput
                                      ? *transcript->windowsOutput
-                                 : utf8 && transcript->utf8Output ? *transcript->utf8Output
-                                                                  : transcript->output;
+                                 : playingWeb() && transcript->webOutput ? *transcript->webOutput
+                                 : utf8 && transcript->utf8Output        ? *transcript->utf8Output
+                                                                         : transcript->output;
 
   EXPECT_FALSE(run.timedOut) << "the program did not end";
   EXPECT_EQ(run.signal, 0);

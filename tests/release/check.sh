@@ -7,12 +7,15 @@
 # programs need, as README.md does; the manual pages rendered without a
 # warning, a file name broken at a hyphen or, in Japanese, a space between
 # two Japanese characters; lintian on the .deb, info tags included;
+# seryuka.html opened from disk in headless Chromium and Firefox and played
+# (save, reload, load);
 # SHA256SUMS; and the sizes against their bounds.
 #   tests/release/check.sh [DIST]   (dist/ by default)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(cd "${1:-$root/dist}" && pwd)
 "$root/scripts/install-deps.sh" release-check
+"$root/scripts/install-deps.sh" web  # the browsers and puppeteer-core
 version=$(sed -n 's/^project(seryuka VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
 zip=seryuka-$version-windows-x86_64.zip
 tarball=seryuka-$version-linux-x86_64.tar.gz
@@ -118,7 +121,14 @@ expect_unbroken_words() {
 
 echo "== SHA256SUMS"
 (cd "$dist" && sha256sum -c SHA256SUMS)
-expect_files "$dist" "$zip" "$tarball" "$deb" SHA256SUMS
+expect_files "$dist" "$zip" "$tarball" "$deb" seryuka.html SHA256SUMS
+
+echo "== seryuka.html, opened from disk in headless browsers"
+max_page_kib=1024
+page_kib=$((($(wc -c <"$dist/seryuka.html") + kib - 1) / kib))
+[ "$page_kib" -le "$max_page_kib" ] || fail "seryuka.html is $page_kib KiB, over $max_page_kib KiB"
+echo "seryuka.html: $page_kib KiB (at most $max_page_kib)"
+SERYUKA_PAGE="$dist/seryuka.html" node --test --test-name-pattern="first prompt|plays a session" "$root/web/tests/"
 
 echo "== $zip, unpacked, seryuka.exe run under wine from its folder"
 mkdir "$work/zip"

@@ -1,0 +1,135 @@
+// The slot store's file operations in the browser (and under node): each
+// is one call to the host's file store (web/slot_store.js), which keeps
+// the files in the browser's storage, or in the working directory under
+// node. A file is written whole when it is synced or closed, and the lock
+// is the browser's Web Locks. The calls that wait (storage, locks) wait
+// through Asyncify.
+#include <emscripten.h>
+
+#include <memory>
+
+#include "storage/slot_file.h"
+#include "storage/slot_file_platform.h"
+
+struct PlatformFile {
+  int id;
+};
+
+namespace {
+
+// How a file is opened; the host's names for them.
+enum class Opening { kRead = 0, kSave = 1, kWrite = 2, kCreate = 3 };
+
+// NOLINTBEGIN: the host's side, in JavaScript, as clang-format cannot lay it out.
+// clang-format off
+EM_ASYNC_JS(int, fileOpen, (const char* name, int how),
+            { return await Module.host.files.open(UTF8ToString(name), how); });
+
+EM_ASYNC_JS(int, fileRead, (int id, char* buffer, std::size_t size), {
+  const bytes = await Module.host.files.read(id, size);
+  if (bytes === undefined) return -1;
+  HEAPU8.set(bytes, buffer);
+  return bytes.length;
+});
+
+EM_JS(int, fileWrite, (int id, const char* bytes, std::size_t size),
+      { return Module.host.files.write(id, HEAPU8.slice(bytes, bytes + size)) ? 1 : 0; });
+
+EM_JS(int, fileCut, (int id, double size),
+      { return Module.host.files.cut(id, size) ? 1 : 0; });
+
+EM_ASYNC_JS(int, fileSync, (int id), { return await Module.host.files.sync(id) ? 1 : 0; });
+
+EM_ASYNC_JS(int, fileClose, (int id), { return await Module.host.files.close(id) ? 1 : 0; });
+
+EM_ASYNC_JS(double, fileSize, (int id), { return await Module.host.files.size(id); });
+
+EM_JS(int, fileRewind, (int id), { return Module.host.files.rewind(id) ? 1 : 0; });
+
+EM_JS(int, fileSameFile, (int first, int second),
+      { return Module.host.files.sameFile(first, second) ? 1 : 0; });
+
+EM_ASYNC_JS(int, fileTryLock, (int id, int exclusive),
+            { return await Module.host.files.tryLock(id, exclusive !== 0); });
+
+EM_JS(void, fileUnlock, (int id), { Module.host.files.unlock(id); });
+
+EM_ASYNC_JS(int, fileRemove, (const char* name),
+            { return await Module.host.files.remove(UTF8ToString(name)); });
+// clang-format on
+// NOLINTEND
+
+FileHandle adopt(int id) { return id < 0 ? FileHandle() : FileHandle(new PlatformFile{id}); }
+
+int idOf(const FileHandle& file) { return file.platformFile()->id; }
+
+FileHandle openAs(const char* name, Opening how) {
+  return adopt(fileOpen(name, static_cast<int>(how)));
+}
+
+}  // namespace
+
+void PlatformFileCloser::operator()(PlatformFile* file) const {
+  fileClose(file->id);
+  delete file;
+}
+
+std::ptrdiff_t readFromFile(PlatformFile& file, char* buffer, std::size_t size) {
+  return fileRead(file.id, buffer, size);
+}
+
+bool writeAllToFile(PlatformFile& file, std::string_view bytes) {
+  return fileWrite(file.id, bytes.data(), bytes.size()) != 0;
+}
+
+bool cutFileAt(PlatformFile& file, std::uint64_t size) {
+  return fileCut(file.id, static_cast<double>(size)) != 0;
+}
+
+bool syncFile(PlatformFile& file) { return fileSync(file.id) != 0; }
+
+// The host answers with the place of the result in LockResult.
+LockResult tryLockFile(const FileHandle& file, LockKind kind) {
+  return static_cast<LockResult>(fileTryLock(idOf(file), kind != LockKind::kShared ? 1 : 0));
+}
+
+// The browser's storage has no links: every name is the file itself.
+FileHandle openForReading(const char* name, Links /*links*/) {
+  return openAs(name, Opening::kRead);
+}
+
+// The page's own storage may always be written.
+SavingFile openForSaving(const char* name) {
+  SavingFile saving;
+  saving.file = openAs(name, Opening::kSave);
+  if (saving.file.isOpen()) saving.lock = lockFile(saving.file, LockKind::kExclusive);
+  return saving;
+}
+
+FileHandle openForWriting(const char* name, Links /*links*/, bool create) {
+  return openAs(name, create ? Opening::kCreate : Opening::kWrite);
+}
+
+bool closeFile(FileHandle& file) {
+  const std::unique_ptr<PlatformFile> closing(file.release());
+  return closing == nullptr || fileClose(closing->id) != 0;
+}
+
+bool mayBeSameFile(const FileHandle& first, const FileHandle& second) {
+  return fileSameFile(idOf(first), idOf(second)) != 0;
+}
+
+std::optional<std::uint64_t> fileSize(const FileHandle& file) {
+  const double size = fileSize(idOf(file));
+  if (size < 0) return std::nullopt;
+  return static_cast<std::uint64_t>(size);
+}
+
+bool rewindFile(const FileHandle& file) { return fileRewind(idOf(file)) != 0; }
+
+void unlockFile(const FileHandle& file) { fileUnlock(idOf(file)); }
+
+// A file is in the storage once it is synced: there is no directory to sync.
+bool syncWorkingDirectory() { return true; }
+
+Removal removeFile(const char* name) { return static_cast<Removal>(fileRemove(name)); }

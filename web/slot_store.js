@@ -1,0 +1,176 @@
+// The files the program opens, over a storage that keeps each file whole
+// under its name: the browser's (web/page.js) or a folder's (web/node.js).
+// A file that is written is stored whole when it is synced or closed, so a
+// reader never meets half of it; a file read is fetched at its first read
+// after the open or a rewind, which comes after its lock is taken. The
+// answers are the ones src/storage/slot_file_web.cc expects.
+//
+// A storage has: exists(name), load(name) -> Uint8Array, store(name, bytes),
+// remove(name) -> whether it was there, and lock(name, exclusive) -> a
+// function that lets go of it, or null when another holds it; each returns
+// a promise, and a failure rejects it.
+"use strict";
+
+const Opening = { read: 0, save: 1, write: 2, create: 3 };
+const LockResult = { locked: 0, busy: 1, unsupported: 2, failed: 3 };
+const Removal = { removed: 0, missing: 1, failed: 2 };
+
+function joined(chunks) {
+  const size = chunks.reduce((total, chunk) => total + chunk.length, 0);
+  const bytes = new Uint8Array(size);
+  let at = 0;
+  for (const chunk of chunks) {
+    bytes.set(chunk, at);
+    at += chunk.length;
+  }
+  return bytes;
+}
+
+class SlotStore {
+  constructor(storage) {
+    this.storage = storage;
+    this.handles = new Map();
+    this.nextId = 1;
+  }
+
+  // The open file's number, or -1 when it cannot be opened (a read of a
+  // missing file, a storage that fails).
+  async open(name, how) {
+    try {
+      if (how !== Opening.create && !(await this.storage.exists(name))) return -1;
+    } catch {
+      return -1;
+    }
+    const writing = how === Opening.write || how === Opening.create;
+    const id = this.nextId++;
+    this.handles.set(id, {
+      name,
+      writing,
+      data: null,
+      position: 0,
+      chunks: writing ? [] : null,
+      unstored: writing,  // emptied or written, and not stored since
+      release: null,
+    });
+    return id;
+  }
+
+  async loaded(handle) {
+    if (handle.data === null) handle.data = await this.storage.load(handle.name);
+    return handle.data;
+  }
+
+  // Up to `size` bytes from where the file stands; empty at its end,
+  // undefined when reading failed.
+  async read(id, size) {
+    const handle = this.handles.get(id);
+    if (!handle || handle.writing) return undefined;
+    try {
+      const data = await this.loaded(handle);
+      const bytes = data.subarray(handle.position, handle.position + size);
+      handle.position += bytes.length;
+      return bytes;
+    } catch {
+      return undefined;
+    }
+  }
+
+  write(id, bytes) {
+    const handle = this.handles.get(id);
+    if (!handle || !handle.writing) return false;
+    handle.chunks.push(bytes);
+    handle.unstored = true;
+    return true;
+  }
+
+  // Makes the file being written end after its first `size` bytes.
+  cut(id, size) {
+    const handle = this.handles.get(id);
+    if (!handle || !handle.writing) return false;
+    const whole = joined(handle.chunks);
+    const cut = new Uint8Array(size);
+    cut.set(whole.subarray(0, Math.min(size, whole.length)));
+    handle.chunks = [cut];
+    handle.unstored = true;
+    return true;
+  }
+
+  async sync(id) {
+    const handle = this.handles.get(id);
+    if (!handle) return false;
+    if (!handle.unstored) return true;
+    try {
+      await this.storage.store(handle.name, joined(handle.chunks));
+      handle.unstored = false;
+      return true;
+    } catch {
+      return false;
+    }
+  }
+
+  async close(id) {
+    const handle = this.handles.get(id);
+    if (!handle) return false;
+    const stored = await this.sync(id);
+    this.unlock(id);
+    this.handles.delete(id);
+    return stored;
+  }
+
+  // The size in bytes, or -1 when it cannot be told.
+  async size(id) {
+    const handle = this.handles.get(id);
+    if (!handle) return -1;
+    if (handle.writing) return handle.chunks.reduce((total, chunk) => total + chunk.length, 0);
+    try {
+      return (await this.loaded(handle)).length;
+    } catch {
+      return -1;
+    }
+  }
+
+  // Back to the start, and what the storage holds now.
+  rewind(id) {
+    const handle = this.handles.get(id);
+    if (!handle || handle.writing) return false;
+    handle.position = 0;
+    handle.data = null;
+    return true;
+  }
+
+  sameFile(first, second) {
+    return this.handles.get(first)?.name === this.handles.get(second)?.name;
+  }
+
+  async tryLock(id, exclusive) {
+    const handle = this.handles.get(id);
+    if (!handle) return LockResult.failed;
+    this.unlock(id);
+    try {
+      const release = await this.storage.lock(handle.name, exclusive);
+      if (release === undefined) return LockResult.unsupported;
+      if (release === null) return LockResult.busy;
+      handle.release = release;
+      return LockResult.locked;
+    } catch {
+      return LockResult.failed;
+    }
+  }
+
+  unlock(id) {
+    const handle = this.handles.get(id);
+    if (!handle || !handle.release) return;
+    handle.release();
+    handle.release = null;
+  }
+
+  async remove(name) {
+    try {
+      return (await this.storage.remove(name)) ? Removal.removed : Removal.missing;
+    } catch {
+      return Removal.failed;
+    }
+  }
+}
+
+if (typeof module !== "undefined") module.exports = { SlotStore };
