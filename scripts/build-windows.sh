@@ -3,9 +3,9 @@
 # Windows-only sources with clang-tidy, runs the Windows tests under wine,
 # plays the transcripts against seryuka.exe through pipes (with the Linux
 # build's player, built in build/ or $SERYUKA_BUILD_DIR), tries it at a
-# console in tmux, and packs build-windows/seryuka-windows.zip as the
-# release zip is packed (scripts/pack-windows.sh), around this developer
-# build. Extra arguments go to CMake; scripts/release.sh makes the zip for
+# console in tmux and on a full disk, and packs
+# build-windows/seryuka-windows.zip as the release zip is packed
+# (scripts/pack-windows.sh), around this developer build. Extra arguments go to CMake; scripts/release.sh makes the zip for
 # players. The wine prefix lives in build-windows/wine; its first start
 # takes seconds.
 set -eu
@@ -47,6 +47,8 @@ SERYUKA_WINDOWS_PROGRAM="$build/seryuka.exe" SERYUKA_WINE64="$wine" \
   "$linux_build/tests/e2e/transcript_test" --gtest_brief=1
 echo "== seryuka.exe at a console (tmux)"
 "$root/tests/windows/console_test.sh" "$wine" "$build/seryuka.exe"
+echo "== seryuka.exe saving on a full disk"
+"$root/tests/windows/full_disk_test.sh" "$wine" "$build/seryuka.exe"
 
 # Packed as the release zip is, around this build's (unstripped) program.
 "$root/scripts/pack-windows.sh" "$build/seryuka.exe" "$build/seryuka-windows.zip"
