@@ -71,6 +71,10 @@ std::unique_ptr<ConsoleDevice> openStandardConsole() { return std::make_unique<W
 
 ConsoleEncoding detectConsoleEncoding() { return ConsoleEncoding::kUtf8; }
 
+// The page starts the program without arguments, so its help is never shown
+// there; under node it is the POSIX help that fits.
+Platform buildPlatform() { return Platform::kPosix; }
+
 Language detectUserLanguage() {
   const std::string language = environmentValue("LANGUAGE");
   const std::string lcAll = environmentValue("LC_ALL");
