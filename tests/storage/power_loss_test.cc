@@ -312,4 +312,144 @@ TEST(SaveFailure, AFailureAtEveryStepIsSaidLosesNothingAndIsNoSuccess) {
   std::cout << steps.size() << " operations, " << runs << " failures\n";
 }
 
+
+// One step of a save, as the disk sees it: the `occurrence`-th operation of
+// that kind on that name, counted from the first `after` when there is one.
+struct SaveStep {
+  SaveStep(DiskOp op, const char* name, int occurrence = 1,
+           std::optional<DiskStep> after = std::nullopt)
+      : op(op), name(name), occurrence(occurrence), after(std::move(after)) {}
+
+  DiskOp op;
+  const char* name;
+  int occurrence;
+  std::optional<DiskStep> after;
+};
+
+std::optional<std::size_t> indexOf(const std::vector<DiskStep>& log, const SaveStep& step) {
+  std::size_t index = 0;
+  if (step.after) {
+    while (index < log.size() &&
+           (log[index].op != step.after->op || log[index].name != step.after->name)) {
+      ++index;
+    }
+  }
+  for (int left = step.occurrence; index < log.size(); ++index) {
+    if (log[index].op == step.op && log[index].name == step.name && --left == 0) return index;
+  }
+  return std::nullopt;
+}
+
+// What lies on disk after a failure: the file untouched, restored from the
+// copy (its lines, the last one given its line end), or saved.
+enum class SlotFileAfter { kUntouched, kRestored, kSaved };
+
+// And the copy: gone, holding the lines as they were, or the saved file.
+enum class CopyAfter { kGone, kLines, kSaved };
+
+const DiskStep kRewriteOpened{DiskOp::kOpenForWriting, kSlotFileName};
+const DiskStep kRewriteSynced{DiskOp::kSync, kSlotFileName};
+
+TEST(SaveFailure, EachFailingStepHasItsMessage) {
+  using enum DiskOp;
+  const struct {
+    const char* what;
+    SaveStep step;
+    DiskError error;
+    const char* message;
+    SlotFileAfter slotFile;
+    CopyAfter copy;
+  } cases[] = {
+      {"the file cannot be opened at the store", {kOpenForSaving, kSlotFileName}, DiskError::kIo,
+       "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      // Read alone, under a shared lock, until the rewrite's own open.
+      {"the file may only be read at the store", {kOpenForSaving, kSlotFileName},
+       DiskError::kAccess, "書き込みました\n", SlotFileAfter::kSaved, CopyAfter::kGone},
+      {"the copy cannot be created", {kOpenForWriting, kCopyFileName}, DiskError::kAccess,
+       "tempfiled.tmpが開けません Error02\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      // The open that fails on a full disk has made the name already.
+      {"the copy is left empty by a full disk", {kOpenForWriting, kCopyFileName},
+       DiskError::kNoSpace, "tempfiled.tmpが開けません Error02\n", SlotFileAfter::kUntouched,
+       CopyAfter::kGone},
+      {"reading the file fails", {kRead, kSlotFileName}, DiskError::kIo,
+       "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      {"writing the copy fails", {kWrite, kCopyFileName}, DiskError::kNoSpace,
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      {"cutting the copy at its end fails", {kCut, kCopyFileName}, DiskError::kIo,
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      {"flushing the copy fails", {kSync, kCopyFileName}, DiskError::kIo,
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      {"closing the copy fails", {kClose, kCopyFileName}, DiskError::kIo,
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      {"the folder cannot be flushed", {kSyncFolder, "."}, DiskError::kIo,
+       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      // The first open looks for a leftover. The file is untouched, so a
+      // copy that fails its check is not needed.
+      {"the copy cannot be opened again", {kOpenForReading, kCopyFileName, 2}, DiskError::kAccess,
+       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      {"checking the copy fails", {kRead, kCopyFileName}, DiskError::kIo,
+       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+      {"the file cannot be opened for writing", {kOpenForWriting, kSlotFileName},
+       DiskError::kAccess, "magicfield.datが開けません Error03\n", SlotFileAfter::kUntouched,
+       CopyAfter::kLines},
+      {"reading the copy fails", {kRead, kCopyFileName, 1, kRewriteOpened}, DiskError::kIo,
+       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kRestored, CopyAfter::kGone},
+      {"rewriting the file fails", {kWrite, kSlotFileName}, DiskError::kNoSpace,
+       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
+      {"cutting the file at its end fails", {kCut, kSlotFileName}, DiskError::kIo,
+       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
+      {"flushing the file fails", {kSync, kSlotFileName}, DiskError::kIo,
+       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
+      {"closing the file fails", {kClose, kSlotFileName, 1, kRewriteOpened}, DiskError::kIo,
+       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
+      {"the file does not read back", {kRead, kSlotFileName, 1, kRewriteSynced}, DiskError::kIo,
+       "magicfield.datが書き込んだとおりに残りません Error11\n"
+       "このフォルダのファイルシステムはファイルを正しく保てないようです\n",
+       SlotFileAfter::kRestored, CopyAfter::kGone},
+      // A copy that stays is made the same as the saved file: a spare that
+      // the next save overwrites, not what an interrupted save leaves.
+      {"the copy cannot be removed", {kRemove, kCopyFileName}, DiskError::kAccess,
+       "tempfiled.tmpが削除できませんでした\n書き込みました\n", SlotFileAfter::kSaved,
+       CopyAfter::kSaved},
+      // Gone already: the error leaves it in place all the same.
+      {"the copy is gone when it is to be removed", {kRemove, kCopyFileName}, DiskError::kMissing,
+       "tempfiled.tmpがありません\n削除できませんでした\n書き込みました\n", SlotFileAfter::kSaved,
+       CopyAfter::kLines},
+      // A file system without locks: the save goes on as it would without them.
+      {"no locks here", {kLock, kSlotFileName}, DiskError::kNoLocks, "書き込みました\n",
+       SlotFileAfter::kSaved, CopyAfter::kGone},
+      // Another program's lock, let go of a moment later: the save waits.
+      {"the lock is held a moment", {kLock, kSlotFileName}, DiskError::kBusyLock,
+       "書き込みました\n", SlotFileAfter::kSaved, CopyAfter::kGone},
+      // Any other refusal stops the save before it touches anything.
+      {"the lock fails", {kLock, kSlotFileName}, DiskError::kIo,
+       "magicfield.datがロックできません Error10\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
+  };
+  const Scenario scenario = {"a save", &kLongTail, {{5, &kFirstList}}, 0};
+  const std::vector<SlotState> states = statesOf(scenario);
+  runSaves(scenario, states[0]);
+  const std::vector<DiskStep> steps = memoryDisk().log();
+  for (const auto& c : cases) {
+    const std::optional<std::size_t> index = indexOf(steps, c.step);
+    ASSERT_TRUE(index) << c.what << ": no such step in the save";
+    memoryDisk().reset();
+    memoryDisk().put(kSlotFileName, states[0].text());
+    memoryDisk().failAt(*index, c.error);
+    const StoreOutcome outcome = storeSlot(5, kFirstList);
+    EXPECT_EQ(said(outcome), c.message) << c.what;
+    const std::string expected = c.slotFile == SlotFileAfter::kUntouched  ? states[0].text()
+                                 : c.slotFile == SlotFileAfter::kRestored ? states[0].lines()
+                                                                          : states[1].text();
+    EXPECT_EQ(memoryDisk().contents(kSlotFileName), expected) << c.what;
+    const std::optional<std::string> copy = c.copy == CopyAfter::kLines   ? states[0].lines()
+                                            : c.copy == CopyAfter::kSaved ? states[1].text()
+                                                                          : std::optional<std::string>();
+    EXPECT_EQ(memoryDisk().contents(kCopyFileName), copy) << c.what;
+    if (c.copy != CopyAfter::kSaved) continue;
+    const StoreOutcome next = storeSlot(5, kFirstList);
+    EXPECT_EQ(said(next), "書き込みました\n") << c.what << ", saved again";
+    EXPECT_FALSE(memoryDisk().contents(kCopyFileName)) << c.what << ", saved again";
+  }
+}
+
 }  // namespace
