@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "memory_disk.h"
+#include "slot_states.h"
 #include "storage/load_slot.h"
 #include "storage/slot_file.h"
 #include "storage/slot_line.h"
@@ -23,45 +24,6 @@
 namespace {
 
 constexpr std::size_t kKilobyte = 1024;
-
-MagicField listWith(std::initializer_list<std::pair<int, MagicId>> places) {
-  MagicField field{};
-  for (const auto& [place, magic] : places) field[static_cast<std::size_t>(place - 1)] = magic;
-  return field;
-}
-
-// The lists the saves write, and the one the next start saves.
-const MagicField kFirstList = listWith({{1, 10}, {5, 7}, {32, 50}});
-const MagicField kSecondList = listWith({{2, 3}, {31, 44}});
-const MagicField kNextList = listWith({{16, 21}});
-
-// What magicfield.dat holds: a header, the eight slots and a tail, whose
-// last line lacks its line end until a save gives it one.
-struct SlotState {
-  std::array<MagicField, kSlotCount> slots{};
-  const std::string* tail = nullptr;
-  bool lastLineEnded = false;
-
-  std::string text() const {
-    std::string file = "header\n";
-    for (int slot = 1; slot <= kSlotCount; ++slot) {
-      writeSlotLine(file, slots[static_cast<std::size_t>(slot - 1)], slot);
-    }
-    return file + *tail + (lastLineEnded ? "\n" : "");
-  }
-  // Its lines, each with its line end: what a copy of it holds.
-  std::string lines() const {
-    SlotState ended = *this;
-    ended.lastLineEnded = true;
-    return ended.text();
-  }
-  SlotState saved(int slot, const MagicField& field) const {
-    SlotState next = *this;
-    next.slots[static_cast<std::size_t>(slot - 1)] = field;
-    next.lastLineEnded = true;
-    return next;
-  }
-};
 
 struct Save {
   int slot;
@@ -257,14 +219,6 @@ TEST(PowerLoss, EveryListSurvivesALossAtEveryPointOfASaveAndOfTwoSavesInARow) {
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
   std::cout << "in all: " << all.points << " loss points, " << all.states << " disk states, "
             << took.count() << " s\n";
-}
-
-// What a failure leaves, and what a save says of it.
-std::string said(const StoreOutcome& outcome) {
-  std::string text;
-  if (outcome.problem) text += slotMessageText(*outcome.problem);
-  if (outcome.stored) text += slotMessageText(SlotMessage::kSaved);
-  return text;
 }
 
 TEST(SaveFailure, AFailureAtEveryStepIsSaidLosesNothingAndIsNoSuccess) {
