@@ -28,6 +28,14 @@ std::vector<std::uint64_t> tearPoints(const MemoryDisk::Change& change) {
   return points;
 }
 
+void applyName(std::map<std::string, int>& names, const MemoryDisk::FolderChange& change) {
+  if (change.inode < 0) {
+    names.erase(change.name);
+  } else {
+    names[change.name] = change.inode;
+  }
+}
+
 }  // namespace
 
 std::vector<DiskError> errorsOf(DiskOp op) {
@@ -78,7 +86,10 @@ MemoryDisk& memoryDisk() {
   return disk;
 }
 
-void MemoryDisk::reset() { *this = MemoryDisk(); }
+void MemoryDisk::reset(FolderRules rules) {
+  *this = MemoryDisk();
+  rules_ = rules;
+}
 
 void MemoryDisk::put(const std::string& name, const std::string& bytes) {
   const std::optional<int> existing = lookUp(name);
@@ -150,6 +161,7 @@ void MemoryDisk::sync(int id) {
   Inode& file = inodes_.at(id);
   file.synced = file.bytes;
   file.pending.clear();
+  if (rules_ == FolderRules::kJournaled) syncFolder();
 }
 
 void MemoryDisk::syncFolder() {
@@ -158,12 +170,19 @@ void MemoryDisk::syncFolder() {
 }
 
 // One thing a power loss decides: what becomes of an unsynced change of a
-// file (`change` of `inode`) or of the folder (`change` alone).
+// file (`change` of `inode`) or of the folder (`change` alone); or, with a
+// journal, how many of the folder's changes are kept (`inode` kJournal).
 struct MemoryDisk::Choice {
-  int inode = -1;
+  static constexpr int kFolder = -1;
+  static constexpr int kJournal = -2;
+
+  int inode = kFolder;
   std::size_t change = 0;
   std::vector<std::uint64_t> tears;  // bytes kept by each way of tearing it
-  int options() const { return 2 + static_cast<int>(tears.size()); }
+  int journalled = 0;                // changes in the journal
+  int options() const {
+    return inode == kJournal ? journalled + 1 : 2 + static_cast<int>(tears.size());
+  }
 };
 
 std::vector<MemoryDisk::Choice> MemoryDisk::choices() const {
@@ -173,11 +192,18 @@ std::vector<MemoryDisk::Choice> MemoryDisk::choices() const {
       all.push_back({id, i, tearPoints(file.pending[i])});
     }
   }
-  for (std::size_t i = 0; i < folderPending_.size(); ++i) all.push_back({-1, i, {}});
+  if (rules_ == FolderRules::kJournaled) {
+    if (!folderPending_.empty()) {
+      all.push_back({Choice::kJournal, 0, {}, static_cast<int>(folderPending_.size())});
+    }
+    return all;
+  }
+  for (std::size_t i = 0; i < folderPending_.size(); ++i) all.push_back({Choice::kFolder, i, {}});
   return all;
 }
 
-// Option 0 drops the change, 1 keeps it whole, the rest tear it.
+// Option 0 drops the change, 1 keeps it whole, the rest tear it; of the
+// journal, the option is how many changes are kept.
 DiskFiles MemoryDisk::stateOf(const std::vector<Choice>& choices,
                               const std::vector<int>& picked) const {
   std::map<int, std::string> bytes;
@@ -185,14 +211,15 @@ DiskFiles MemoryDisk::stateOf(const std::vector<Choice>& choices,
   std::map<std::string, int> names = syncedNames_;
   for (std::size_t i = 0; i < choices.size(); ++i) {
     const Choice& choice = choices[i];
-    if (picked[i] == 0) continue;
-    if (choice.inode < 0) {
-      const FolderChange& change = folderPending_[choice.change];
-      if (change.inode < 0) {
-        names.erase(change.name);
-      } else {
-        names[change.name] = change.inode;
+    if (choice.inode == Choice::kJournal) {
+      for (int kept = 0; kept < picked[i]; ++kept) {
+        applyName(names, folderPending_[static_cast<std::size_t>(kept)]);
       }
+      continue;
+    }
+    if (picked[i] == 0) continue;
+    if (choice.inode == Choice::kFolder) {
+      applyName(names, folderPending_[choice.change]);
       continue;
     }
     const Change& change = inodes_.at(choice.inode).pending[choice.change];
@@ -243,7 +270,7 @@ void MemoryDisk::eachLossState(std::uint64_t limit, unsigned seed,
 }
 
 void MemoryDisk::restart(const DiskFiles& files) {
-  reset();
+  reset(rules_);
   for (const auto& [name, bytes] : files) put(name, bytes);
   log_.clear();
 }

@@ -54,13 +54,23 @@ struct DiskStep {
   std::string name;
 };
 
+// How the folder's names survive a power loss. kPosix: a change is kept
+// or dropped, each on its own, until the folder is synced. kJournaled, as
+// NTFS: changes are kept in the order they were made, some first ones or
+// none, until a sync of any file, which flushes the journal with them.
+enum class FolderRules { kPosix, kJournaled };
+
+// The rules of the platform the test is built for.
+FolderRules platformFolderRules();
+
 // The folder's names and the files' bytes, as they are after a power loss.
 using DiskFiles = std::map<std::string, std::string>;
 
 class MemoryDisk {
  public:
   // A fresh, empty, powered disk; the log starts again.
-  void reset();
+  void reset(FolderRules rules = platformFolderRules());
+  FolderRules rules() const { return rules_; }
   // Makes the file with these bytes, synced with its name.
   void put(const std::string& name, const std::string& bytes);
   // The file's bytes as reads see them now; nothing when the name is not there.
@@ -77,14 +87,15 @@ class MemoryDisk {
   const std::vector<DiskStep>& log() const { return log_; }
 
   // How many disks the loss may have left: each unsynced write kept,
-  // dropped, or torn at any sector boundary inside it; each unsynced change
-  // of the folder kept or dropped; all independently.
+  // dropped, or torn at any sector boundary inside it, independently; the
+  // folder's unsynced changes as its rules allow.
   std::uint64_t lossStates() const;
   // Every one of them when there are at most `limit`; else `limit` of them
   // drawn from `seed`. Each disk is handed to `visit`.
   void eachLossState(std::uint64_t limit, unsigned seed,
                      const std::function<void(const DiskFiles&)>& visit) const;
-  // Starts again on the disk a loss left: powered, every file synced.
+  // Starts again on the disk a loss left: powered, every file synced, the
+  // rules kept.
   void restart(const DiskFiles& files);
 
   // For slot_file_memory.cc.
@@ -129,6 +140,7 @@ class MemoryDisk {
   std::map<std::size_t, DiskError> failures_;
   std::optional<std::size_t> lossAt_;
   bool lost_ = false;
+  FolderRules rules_ = FolderRules::kPosix;
 };
 
 // The disk the slot store works on in a test built with slot_file_memory.cc.

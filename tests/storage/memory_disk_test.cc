@@ -62,6 +62,7 @@ TEST_F(MemoryDiskTest, ATornWriteIsCutAtASector) {
 }
 
 TEST_F(MemoryDiskTest, ANameStaysMadeOrRemovedOnlyOnceTheFolderIsSynced) {
+  memoryDisk().reset(FolderRules::kPosix);
   ASSERT_TRUE(writeFile("a", "x", true));
   EXPECT_EQ(afterLoss("a"), (std::set<std::string>{"-", "x"}));
   ASSERT_TRUE(syncWorkingDirectory());
@@ -73,6 +74,22 @@ TEST_F(MemoryDiskTest, ANameStaysMadeOrRemovedOnlyOnceTheFolderIsSynced) {
   EXPECT_EQ(memoryDisk().contents("b"), std::nullopt);
   EXPECT_EQ(afterLoss("b"), (std::set<std::string>{"-", "y"}));
   EXPECT_EQ(removeFile("b"), Removal::kMissing);
+}
+
+TEST_F(MemoryDiskTest, AJournalKeepsTheFirstChangesOfTheFolderAndAFileSyncFlushesIt) {
+  memoryDisk().reset(FolderRules::kJournaled);
+  memoryDisk().put("a", "x");
+  ASSERT_TRUE(writeFile("b", "y", false));
+  ASSERT_EQ(removeFile("a"), Removal::kRemoved);
+  std::set<std::string> seen;
+  memoryDisk().eachLossState(kEveryState, 1, [&](const DiskFiles& files) {
+    seen.insert(std::string(files.count("a") ? "a" : "") + (files.count("b") ? "b" : ""));
+  });
+  EXPECT_EQ(seen, (std::set<std::string>{"a", "ab", "b"})) << "never a gone before b is made";
+
+  FileHandle file = openForReading("b", Links::kFollow);
+  ASSERT_TRUE(syncFile(*file.platformFile()));
+  EXPECT_EQ(afterLoss("a"), std::set<std::string>{"-"});
 }
 
 TEST_F(MemoryDiskTest, FailsTheOperationItIsToldToAndLosesPowerWhereTold) {

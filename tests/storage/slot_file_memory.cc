@@ -167,9 +167,11 @@ void unlockFile(const FileHandle& file) {
   letGo(*file.platformFile());
 }
 
+// With a journal there is nothing to sync, as on Windows; the operation
+// still counts, and still fails where told.
 bool syncWorkingDirectory() {
   if (memoryDisk().begin(DiskOp::kSyncFolder, ".")) return false;
-  memoryDisk().syncFolder();
+  if (memoryDisk().rules() == FolderRules::kPosix) memoryDisk().syncFolder();
   return true;
 }
 
@@ -180,6 +182,7 @@ Removal removeFile(const char* name) {
   }
   if (error) return Removal::kFailed;
   memoryDisk().unlink(name);
-  syncWorkingDirectory();
+  // Where the folder needs syncing, as on POSIX.
+  if (memoryDisk().rules() == FolderRules::kPosix) syncWorkingDirectory();
   return Removal::kRemoved;
 }
