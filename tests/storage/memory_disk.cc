@@ -67,17 +67,26 @@ std::vector<DiskError> errorsOf(DiskOp op) {
 }
 
 const char* nameOf(DiskOp op) {
-  constexpr const char* kNames[] = {"open for reading", "open for saving", "open for writing",
-                                    "read",             "write",           "cut",
-                                    "sync",             "close",           "stat",
-                                    "rewind",           "lock",            "unlock",
-                                    "sync the folder",  "remove"};
+  constexpr const char* kNames[] = {"open for reading",
+                                    "open for saving",
+                                    "open for writing",
+                                    "read",
+                                    "write",
+                                    "cut",
+                                    "sync",
+                                    "close",
+                                    "stat",
+                                    "rewind",
+                                    "lock",
+                                    "unlock",
+                                    "sync the folder",
+                                    "remove"};
   return kNames[static_cast<int>(op)];
 }
 
 const char* nameOf(DiskError error) {
-  constexpr const char* kNames[] = {"EIO",         "ENOSPC",  "EACCES", "a busy lock",
-                                    "a sharing violation", "no locks", "ENOENT"};
+  constexpr const char* kNames[] = {
+      "EIO", "ENOSPC", "EACCES", "a busy lock", "a sharing violation", "no locks", "ENOENT"};
   return kNames[static_cast<int>(error)];
 }
 
@@ -223,8 +232,9 @@ DiskFiles MemoryDisk::stateOf(const std::vector<Choice>& choices,
       continue;
     }
     const Change& change = inodes_.at(choice.inode).pending[choice.change];
-    const std::uint64_t keep =
-        picked[i] == 1 ? change.bytes.size() : choice.tears[static_cast<std::size_t>(picked[i] - 2)];
+    const std::uint64_t keep = picked[i] == 1
+                                   ? change.bytes.size()
+                                   : choice.tears[static_cast<std::size_t>(picked[i] - 2)];
     apply(bytes[choice.inode], change, keep);
   }
   DiskFiles files;

@@ -15,7 +15,7 @@
 
 enum class DiskOp {
   kOpenForReading,
-  kOpenForSaving,  // both ways; read alone where that is refused
+  kOpenForSaving,   // both ways; read alone where that is refused
   kOpenForWriting,  // and emptied
   kRead,
   kWrite,

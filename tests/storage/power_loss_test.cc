@@ -11,6 +11,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "memory_disk.h"
@@ -54,7 +55,8 @@ std::vector<SlotState> statesOf(const Scenario& scenario) {
   state.slots[kNextSlot - 1] = kSecondList;  // what the first save replaces
   state.tail = scenario.tail;
   std::vector<SlotState> states = {state};
-  for (const Save& save : scenario.saves) states.push_back(states.back().saved(save.slot, *save.field));
+  for (const Save& save : scenario.saves)
+    states.push_back(states.back().saved(save.slot, *save.field));
   return states;
 }
 
@@ -179,19 +181,17 @@ Checked checkEveryLossPoint(const Scenario& scenario) {
     std::size_t save = 0;
     while (save + 1 < ends.size() && point >= ends[save]) ++save;
     const MemoryDisk crashed = memoryDisk();
-    const std::string when = std::string(scenario.what) + ", power lost before operation " +
-                             std::to_string(point) +
-                             (point < ends.back() ? std::string(" (") +
-                                                        nameOf(crashed.log()[point].op) + " " +
-                                                        crashed.log()[point].name + ")"
-                                                  : std::string(" (after the saves)"));
-    crashed.eachLossState(scenario.statesPerPoint, static_cast<unsigned>(point),
-                          [&](const DiskFiles& files) {
-                            ++checked.states;
-                            EXPECT_TRUE(holdsEveryLine(files, states[save], states[save + 1]))
-                                << when;
-                            expectNextStart(files, states, when);
-                          });
+    const std::string when =
+        std::string(scenario.what) + ", power lost before operation " + std::to_string(point) +
+        (point < ends.back() ? std::string(" (") + nameOf(crashed.log()[point].op) + " " +
+                                   crashed.log()[point].name + ")"
+                             : std::string(" (after the saves)"));
+    crashed.eachLossState(
+        scenario.statesPerPoint, static_cast<unsigned>(point), [&](const DiskFiles& files) {
+          ++checked.states;
+          EXPECT_TRUE(holdsEveryLine(files, states[save], states[save + 1])) << when;
+          expectNextStart(files, states, when);
+        });
     ++checked.points;
     if (testing::Test::HasFailure()) break;  // one loss point's failures say enough
   }
@@ -266,19 +266,19 @@ TEST(SaveFailure, AFailureAtEveryStepIsSaidLosesNothingAndIsNoSuccess) {
   std::cout << steps.size() << " operations, " << runs << " failures\n";
 }
 
-
 // One step of a save, as the disk sees it: the `occurrence`-th operation of
 // that kind on that name, counted from the first `after` when there is one.
 struct SaveStep {
-  SaveStep(DiskOp op, const char* name, int occurrence = 1,
-           std::optional<DiskStep> after = std::nullopt)
-      : op(op), name(name), occurrence(occurrence), after(std::move(after)) {}
-
   DiskOp op;
   const char* name;
   int occurrence;
   std::optional<DiskStep> after;
 };
+
+SaveStep at(DiskOp op, const char* name, int occurrence = 1,
+            std::optional<DiskStep> after = std::nullopt) {
+  return {op, name, occurrence, std::move(after)};
+}
 
 std::optional<std::size_t> indexOf(const std::vector<DiskStep>& log, const SaveStep& step) {
   std::size_t index = 0;
@@ -314,69 +314,69 @@ TEST(SaveFailure, EachFailingStepHasItsMessage) {
     SlotFileAfter slotFile;
     CopyAfter copy;
   } cases[] = {
-      {"the file cannot be opened at the store", {kOpenForSaving, kSlotFileName}, DiskError::kIo,
+      {"the file cannot be opened at the store", at(kOpenForSaving, kSlotFileName), DiskError::kIo,
        "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       // Read alone, under a shared lock, until the rewrite's own open.
-      {"the file may only be read at the store", {kOpenForSaving, kSlotFileName},
+      {"the file may only be read at the store", at(kOpenForSaving, kSlotFileName),
        DiskError::kAccess, "書き込みました\n", SlotFileAfter::kSaved, CopyAfter::kGone},
-      {"the copy cannot be created", {kOpenForWriting, kCopyFileName}, DiskError::kAccess,
+      {"the copy cannot be created", at(kOpenForWriting, kCopyFileName), DiskError::kAccess,
        "tempfiled.tmpが開けません Error02\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       // The open that fails on a full disk has made the name already.
-      {"the copy is left empty by a full disk", {kOpenForWriting, kCopyFileName},
+      {"the copy is left empty by a full disk", at(kOpenForWriting, kCopyFileName),
        DiskError::kNoSpace, "tempfiled.tmpが開けません Error02\n", SlotFileAfter::kUntouched,
        CopyAfter::kGone},
-      {"reading the file fails", {kRead, kSlotFileName}, DiskError::kIo,
+      {"reading the file fails", at(kRead, kSlotFileName), DiskError::kIo,
        "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"writing the copy fails", {kWrite, kCopyFileName}, DiskError::kNoSpace,
+      {"writing the copy fails", at(kWrite, kCopyFileName), DiskError::kNoSpace,
        "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"cutting the copy at its end fails", {kCut, kCopyFileName}, DiskError::kIo,
+      {"cutting the copy at its end fails", at(kCut, kCopyFileName), DiskError::kIo,
        "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"flushing the copy fails", {kSync, kCopyFileName}, DiskError::kIo,
+      {"flushing the copy fails", at(kSync, kCopyFileName), DiskError::kIo,
        "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"closing the copy fails", {kClose, kCopyFileName}, DiskError::kIo,
+      {"closing the copy fails", at(kClose, kCopyFileName), DiskError::kIo,
        "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"the folder cannot be flushed", {kSyncFolder, "."}, DiskError::kIo,
+      {"the folder cannot be flushed", at(kSyncFolder, "."), DiskError::kIo,
        "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
       // The first open looks for a leftover. The file is untouched, so a
       // copy that fails its check is not needed.
-      {"the copy cannot be opened again", {kOpenForReading, kCopyFileName, 2}, DiskError::kAccess,
+      {"the copy cannot be opened again", at(kOpenForReading, kCopyFileName, 2), DiskError::kAccess,
        "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"checking the copy fails", {kRead, kCopyFileName}, DiskError::kIo,
+      {"checking the copy fails", at(kRead, kCopyFileName), DiskError::kIo,
        "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"the file cannot be opened for writing", {kOpenForWriting, kSlotFileName},
+      {"the file cannot be opened for writing", at(kOpenForWriting, kSlotFileName),
        DiskError::kAccess, "magicfield.datが開けません Error03\n", SlotFileAfter::kUntouched,
        CopyAfter::kLines},
-      {"reading the copy fails", {kRead, kCopyFileName, 1, kRewriteOpened}, DiskError::kIo,
+      {"reading the copy fails", at(kRead, kCopyFileName, 1, kRewriteOpened), DiskError::kIo,
        "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kRestored, CopyAfter::kGone},
-      {"rewriting the file fails", {kWrite, kSlotFileName}, DiskError::kNoSpace,
+      {"rewriting the file fails", at(kWrite, kSlotFileName), DiskError::kNoSpace,
        "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
-      {"cutting the file at its end fails", {kCut, kSlotFileName}, DiskError::kIo,
+      {"cutting the file at its end fails", at(kCut, kSlotFileName), DiskError::kIo,
        "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
-      {"flushing the file fails", {kSync, kSlotFileName}, DiskError::kIo,
+      {"flushing the file fails", at(kSync, kSlotFileName), DiskError::kIo,
        "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
-      {"closing the file fails", {kClose, kSlotFileName, 1, kRewriteOpened}, DiskError::kIo,
+      {"closing the file fails", at(kClose, kSlotFileName, 1, kRewriteOpened), DiskError::kIo,
        "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
-      {"the file does not read back", {kRead, kSlotFileName, 1, kRewriteSynced}, DiskError::kIo,
+      {"the file does not read back", at(kRead, kSlotFileName, 1, kRewriteSynced), DiskError::kIo,
        "magicfield.datが書き込んだとおりに残りません Error11\n"
        "このフォルダのファイルシステムはファイルを正しく保てないようです\n",
        SlotFileAfter::kRestored, CopyAfter::kGone},
       // A copy that stays is made the same as the saved file: a spare that
       // the next save overwrites, not what an interrupted save leaves.
-      {"the copy cannot be removed", {kRemove, kCopyFileName}, DiskError::kAccess,
+      {"the copy cannot be removed", at(kRemove, kCopyFileName), DiskError::kAccess,
        "tempfiled.tmpが削除できませんでした\n書き込みました\n", SlotFileAfter::kSaved,
        CopyAfter::kSaved},
       // Gone already: the error leaves it in place all the same.
-      {"the copy is gone when it is to be removed", {kRemove, kCopyFileName}, DiskError::kMissing,
+      {"the copy is gone when it is to be removed", at(kRemove, kCopyFileName), DiskError::kMissing,
        "tempfiled.tmpがありません\n削除できませんでした\n書き込みました\n", SlotFileAfter::kSaved,
        CopyAfter::kLines},
       // A file system without locks: the save goes on as it would without them.
-      {"no locks here", {kLock, kSlotFileName}, DiskError::kNoLocks, "書き込みました\n",
+      {"no locks here", at(kLock, kSlotFileName), DiskError::kNoLocks, "書き込みました\n",
        SlotFileAfter::kSaved, CopyAfter::kGone},
       // Another program's lock, let go of a moment later: the save waits.
-      {"the lock is held a moment", {kLock, kSlotFileName}, DiskError::kBusyLock,
+      {"the lock is held a moment", at(kLock, kSlotFileName), DiskError::kBusyLock,
        "書き込みました\n", SlotFileAfter::kSaved, CopyAfter::kGone},
       // Any other refusal stops the save before it touches anything.
-      {"the lock fails", {kLock, kSlotFileName}, DiskError::kIo,
+      {"the lock fails", at(kLock, kSlotFileName), DiskError::kIo,
        "magicfield.datがロックできません Error10\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
   };
   const Scenario scenario = {"a save", &kLongTail, {{5, &kFirstList}}, 0};
@@ -395,9 +395,10 @@ TEST(SaveFailure, EachFailingStepHasItsMessage) {
                                  : c.slotFile == SlotFileAfter::kRestored ? states[0].lines()
                                                                           : states[1].text();
     EXPECT_EQ(memoryDisk().contents(kSlotFileName), expected) << c.what;
-    const std::optional<std::string> copy = c.copy == CopyAfter::kLines   ? states[0].lines()
-                                            : c.copy == CopyAfter::kSaved ? states[1].text()
-                                                                          : std::optional<std::string>();
+    const std::optional<std::string> copy = c.copy == CopyAfter::kLines ? states[0].lines()
+                                            : c.copy == CopyAfter::kSaved
+                                                ? states[1].text()
+                                                : std::optional<std::string>();
     EXPECT_EQ(memoryDisk().contents(kCopyFileName), copy) << c.what;
     if (c.copy != CopyAfter::kSaved) continue;
     const StoreOutcome next = storeSlot(5, kFirstList);

@@ -2,7 +2,6 @@
 // platform's: what each does to the disk is what the POSIX calls do, and
 // each fails as they do when the disk is told to fail it.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "memory_disk.h"
@@ -57,7 +56,7 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* buffer, std::size_t size) 
   const std::string& bytes = memoryDisk().inode(file.inode).bytes;
   if (file.position >= bytes.size()) return 0;
   const std::size_t count = std::min<std::size_t>(size, bytes.size() - file.position);
-  std::memcpy(buffer, bytes.data() + file.position, count);
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(file.position), count, buffer);
   file.position += count;
   return static_cast<std::ptrdiff_t>(count);
 }
@@ -89,7 +88,7 @@ bool syncFile(PlatformFile& file) {
 LockResult tryLockFile(const FileHandle& handle, LockKind kind) {
   PlatformFile& file = *handle.platformFile();
   if (const std::optional<DiskError> error = memoryDisk().begin(DiskOp::kLock, file.name)) {
-    return error == DiskError::kBusyLock ? LockResult::kBusy
+    return error == DiskError::kBusyLock  ? LockResult::kBusy
            : error == DiskError::kNoLocks ? LockResult::kUnsupported
                                           : LockResult::kFailed;
   }
@@ -120,9 +119,9 @@ SavingFile openForSaving(const char* name) {
     saving.file = openFile(name, true, true);
   }
   if (saving.file.isOpen()) {
-    saving.lock = lockFile(saving.file, saving.access == SaveAccess::kReadOnly
-                                            ? LockKind::kShared
-                                            : LockKind::kExclusive);
+    saving.lock =
+        lockFile(saving.file,
+                 saving.access == SaveAccess::kReadOnly ? LockKind::kShared : LockKind::kExclusive);
   }
   return saving;
 }

@@ -79,7 +79,8 @@ class WindowsFileFaultTest : public testing::Test {
     resetWin32Faults();
     const std::optional<std::string> slotFile = contents(kSlotFileName);
     const std::optional<std::string> copy = contents(kCopyFileName);
-    const bool differs = copy && !copy->empty() && copy != slotFile && copy != slotFile.value() + "\n";
+    const bool differs =
+        copy && !copy->empty() && copy != slotFile && copy != slotFile.value() + "\n";
     const std::string next = said(storeSlot(kSlot, kFirstList));
     if (differs) {
       EXPECT_EQ(next, slotMessageText(SlotMessage::kInterruptedSave)) << when;
@@ -108,9 +109,9 @@ TEST_F(WindowsFileFaultTest, AFailureOfEveryWin32CallIsSaidAndLosesNothing) {
     start();
     failWin32Call(index, ERROR_IO_DEVICE);
     const StoreOutcome outcome = storeSlot(kSlot, kFirstList);
-    const std::string when = std::string(nameOf(calls[index].call)) + " on " +
-                             calls[index].name + " (call " + std::to_string(index) +
-                             ") fails, and the save says " + said(outcome);
+    const std::string when = std::string(nameOf(calls[index].call)) + " on " + calls[index].name +
+                             " (call " + std::to_string(index) + ") fails, and the save says " +
+                             said(outcome);
     const std::optional<std::string> slotFile = contents(kSlotFileName);
     const std::optional<std::string> copy = contents(kCopyFileName);
     if (outcome.stored) {

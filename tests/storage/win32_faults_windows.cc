@@ -1,9 +1,9 @@
-#include "win32_faults.h"
-
 #include <map>
 #include <optional>
 #include <set>
 #include <utility>
+
+#include "win32_faults.h"
 
 namespace {
 
@@ -64,9 +64,10 @@ const std::vector<Win32Step>& win32Calls() { return faults().log; }
 
 const char* nameOf(Win32Call call) {
   constexpr const char* kNames[] = {
-      "CreateFileW",  "ReadFile",         "WriteFile",   "SetFilePointerEx",
-      "SetEndOfFile", "FlushFileBuffers", "CloseHandle", "LockFileEx",
-      "SetFileInformationByHandle", "GetFileSizeEx"};
+      "CreateFileW",      "ReadFile",     "WriteFile",
+      "SetFilePointerEx", "SetEndOfFile", "FlushFileBuffers",
+      "CloseHandle",      "LockFileEx",   "SetFileInformationByHandle",
+      "GetFileSizeEx"};
   return kNames[static_cast<int>(call)];
 }
 
@@ -92,7 +93,8 @@ BOOL faultyReadFile(HANDLE file, LPVOID buffer, DWORD size, LPDWORD count, LPOVE
 }
 
 BOOL faultyWriteFile(HANDLE file, LPCVOID bytes, DWORD size, LPDWORD count, LPOVERLAPPED at) {
-  if (const std::optional<DWORD> error = logged(Win32Call::kWriteFile, file)) return failing(*error);
+  if (const std::optional<DWORD> error = logged(Win32Call::kWriteFile, file))
+    return failing(*error);
   return WriteFile(file, bytes, size, count, at);
 }
 
