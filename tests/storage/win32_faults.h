@@ -29,7 +29,8 @@ struct Win32Step {
 
 // Forgets the log and every failure.
 void resetWin32Faults();
-const std::vector<Win32Step>& win32Calls();
+// The calls so far.
+std::vector<Win32Step> win32Calls();
 const char* nameOf(Win32Call call);
 // Call `index` (from 0, since the reset) fails with `error`; with `forGood`
 // so does every later call of its kind on its file.

@@ -60,7 +60,7 @@ void resetWin32Faults() {
   all.forGood.clear();
 }
 
-const std::vector<Win32Step>& win32Calls() { return faults().log; }
+std::vector<Win32Step> win32Calls() { return faults().log; }
 
 const char* nameOf(Win32Call call) {
   constexpr const char* kNames[] = {
