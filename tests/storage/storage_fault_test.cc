@@ -4,6 +4,8 @@
 // still save. These tests stop the built program at each of its file
 // operations with strace, fill a small disk, and make the file unwritable
 // in ways that stop root too. A load that meets a fault loads nothing.
+// What each failing step says, and power lost at each, are tried on a disk
+// in memory (power_loss_test.cc).
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <linux/fs.h>
@@ -229,120 +231,6 @@ TEST(SaveFault, AFailureAtAnyStepKeepsTheLinesAndIsNoSuccess) {
       EXPECT_TRUE(!copy || copy == files.lines) << when;
     }
     expectNextSaveSafe(directory, when);
-  }
-}
-
-// What lies on disk after a failure: the file untouched, restored from the
-// copy (its lines, the last one given its line end), or saved.
-enum class SlotFileAfter { kUntouched, kRestored, kSaved };
-
-// And the copy: gone, holding the lines as they were, or the saved file.
-enum class CopyAfter { kGone, kLines, kSaved };
-
-TEST(SaveFault, EachFailingStepHasItsMessage) {
-  REQUIRE_TOOL(kStrace);
-  const std::vector<Call> calls = traceSave();
-  const struct {
-    const char* what;
-    const char* call;
-    const char* part;  // in the strace line of the call
-    int occurrence;    // of such a call in the save
-    const char* error;
-    const char* message;
-    SlotFileAfter slotFile;
-    CopyAfter copy;
-  } cases[] = {
-      {"the file cannot be opened at the store", "openat", "\"magicfield.dat\", O_RDWR", 1, "EIO",
-       "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      // Read alone, under a shared lock, until the rewrite's own open.
-      {"the file may only be read at the store", "openat", "\"magicfield.dat\", O_RDWR", 1,
-       "EACCES", "書き込みました\n", SlotFileAfter::kSaved, CopyAfter::kGone},
-      {"the copy cannot be created", "openat", "O_CREAT", 1, "EACCES",
-       "tempfiled.tmpが開けません Error02\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"reading the file fails", "read", "magicfield.dat>", 1, "EIO",
-       "magicfield.datが読み込めません Error06\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"writing the copy fails", "write", "tempfiled.tmp>", 2, "ENOSPC",
-       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"flushing the copy fails", "fsync", "tempfiled.tmp>", 1, "EIO",
-       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"closing the copy fails", "close", "tempfiled.tmp>", 1, "EIO",
-       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"the directory cannot be flushed", "fsync", "<DIR>)", 1, "EIO",
-       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      // The file is untouched, so a copy that fails its check is not needed.
-      {"the copy cannot be opened again", "openat", "\"tempfiled.tmp\", O_RDONLY", 2, "EACCES",
-       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"cutting the copy at its end fails", "ftruncate", "tempfiled.tmp>", 1, "EIO",
-       "tempfiled.tmpに書き込めません Error04\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      // Reads 1 to 4 of the copy check it against the file, 5 to 8 rewrite
-      // the file from it.
-      {"checking the copy fails", "read", "tempfiled.tmp>", 2, "EIO",
-       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
-      {"the file cannot be opened for writing", "openat", "\"magicfield.dat\", O_WRONLY", 1,
-       "EACCES", "magicfield.datが開けません Error03\n", SlotFileAfter::kUntouched,
-       CopyAfter::kLines},
-      {"reading the copy fails", "read", "tempfiled.tmp>", 6, "EIO",
-       "tempfiled.tmpが読み込めません Error07\n", SlotFileAfter::kRestored, CopyAfter::kGone},
-      {"rewriting the file fails", "write", "magicfield.dat>", 2, "ENOSPC",
-       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
-      {"flushing the file fails", "fsync", "magicfield.dat>", 1, "EIO",
-       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
-      {"closing the file fails", "close", "magicfield.dat>", 2, "EIO",
-       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
-      {"cutting the file at its end fails", "ftruncate", "magicfield.dat>", 1, "EIO",
-       "magicfield.datに書き込めません Error05\n", SlotFileAfter::kRestored, CopyAfter::kGone},
-      // Reads 1 to 8 of the file copy it and check the copy; 9 to 12 read
-      // back the rewritten file through a descriptor of its own.
-      {"the file does not read back", "read", "magicfield.dat>", 10, "EIO",
-       "magicfield.datが書き込んだとおりに残りません Error11\n", SlotFileAfter::kRestored,
-       CopyAfter::kGone},
-      // A copy that stays is made the same as the saved file: a spare that
-      // the next save overwrites, not what an interrupted save leaves.
-      {"the copy cannot be removed", "unlink", "tempfiled.tmp", 1, "EACCES",
-       "tempfiled.tmpが削除できませんでした\n書き込みました\n", SlotFileAfter::kSaved,
-       CopyAfter::kSaved},
-      // Gone already: the injected error leaves it in place all the same.
-      {"the copy is gone when it is to be removed", "unlink", "tempfiled.tmp", 1, "ENOENT",
-       "tempfiled.tmpがありません\n削除できませんでした\n書き込みました\n", SlotFileAfter::kSaved,
-       CopyAfter::kLines},
-      // A file system without locks: the save goes on as it would without them.
-      {"no locks here", "fcntl", "F_WRLCK", 1, "ENOLCK", "書き込みました\n", SlotFileAfter::kSaved,
-       CopyAfter::kGone},
-      {"no locks on this kind of file", "fcntl", "F_WRLCK", 1, "EOPNOTSUPP", "書き込みました\n",
-       SlotFileAfter::kSaved, CopyAfter::kGone},
-      {"a kernel without these locks", "fcntl", "F_WRLCK", 1, "EINVAL", "書き込みました\n",
-       SlotFileAfter::kSaved, CopyAfter::kGone},
-      // Any other refusal stops the save before it touches anything.
-      {"the lock fails", "fcntl", "F_WRLCK", 1, "EIO", "magicfield.datがロックできません Error10\n",
-       SlotFileAfter::kUntouched, CopyAfter::kGone},
-  };
-  const SlotFiles files = slotFiles();
-  for (const auto& c : cases) {
-    const std::optional<Call> call = findCall(calls, c.call, c.part, c.occurrence);
-    ASSERT_TRUE(call) << c.what << ": no such call in the save";
-    ScratchDirectory directory;
-    putSlotFile(directory, files.before);
-    const ProgramRun run =
-        runSeryuka(directory, kSaveSlot5,
-                   injecting(directory, call->name + ":error=" + c.error +
-                                            ":when=" + std::to_string(call->ordinal)));
-    EXPECT_TRUE(contains(run.output, c.message)) << c.what << ":\n" << run.output;
-    if (c.slotFile != SlotFileAfter::kSaved) {
-      EXPECT_FALSE(contains(run.output, kSaved)) << c.what;
-    }
-    const std::string expected = c.slotFile == SlotFileAfter::kUntouched  ? files.before
-                                 : c.slotFile == SlotFileAfter::kRestored ? files.lines
-                                                                          : files.after;
-    EXPECT_EQ(contents(directory, "magicfield.dat"), expected) << c.what;
-    const std::optional<std::string> copy = c.copy == CopyAfter::kLines ? files.lines
-                                            : c.copy == CopyAfter::kSaved
-                                                ? files.after
-                                                : std::optional<std::string>();
-    EXPECT_EQ(contents(directory, "tempfiled.tmp"), copy) << c.what;
-    if (c.copy != CopyAfter::kSaved) continue;
-    const ProgramRun next = runSeryuka(directory, kSaveSlot5);
-    EXPECT_TRUE(contains(next.output, kSaved)) << c.what << ", saved again:\n" << next.output;
-    EXPECT_FALSE(contents(directory, "tempfiled.tmp")) << c.what << ", saved again";
   }
 }
 

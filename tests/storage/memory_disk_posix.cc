@@ -1,0 +1,3 @@
+#include "memory_disk.h"
+
+FolderRules platformFolderRules() { return FolderRules::kPosix; }
