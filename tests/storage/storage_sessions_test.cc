@@ -92,6 +92,8 @@ struct FileSystem {
 };
 
 const FileSystem kLocal{"local"};
+// NFS whose lock service is gone: every lock is ENOLCK, so saves and loads
+// go on unlocked.
 const FileSystem kNfs{"nfs", "nfs"};
 const FileSystem kSmb{"smb", "smb"};
 // Some FUSE file systems answer a non-blocking read with EAGAIN.
@@ -339,10 +341,11 @@ void expectNoFaults(const FileSystem& fileSystem, const Faults& faults, int roun
 }
 
 // One file system after the other, so that the sessions of only one of them
-// share the machine at a time.
+// share the machine at a time. Not NFS without its lock service: there saves
+// do not take turns, as the README warns; its own tests below show that a
+// session alone saves and loads unlocked.
 TEST(ManySessions, SaveInTurnAndLoadWholeSlotsUnderEachFileSystemsRules) {
-  for (const FileSystem* fileSystem :
-       {&kLocal, &kNfs, &kSmb, &kOneWay, &kNoTruncate, &kSlowNames}) {
+  for (const FileSystem* fileSystem : {&kLocal, &kSmb, &kOneWay, &kNoTruncate, &kSlowNames}) {
     const ScratchDirectory directory;
     expectNoFaults(*fileSystem, runRounds(*fileSystem, directory, kRounds), kRounds);
   }
@@ -542,6 +545,30 @@ TEST_P(UnderRules, ASaveALoadAndAFailedSave) {
   ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
   EXPECT_EQ(text, slotFile(0) + "\n");  // the copy's lines: the last one has its line end
   EXPECT_FALSE(readWholeFile(directory.path + "/tempfiled.tmp", text));
+}
+
+// That the NFS rules are in force: another program's lock, which a save
+// would wait for and then give up on (Error09), holds no save up where no
+// lock can be had; the save goes on unlocked.
+TEST(FileSystemRules, UnderNfsWithoutItsLockServiceSavesGoOnUnlocked) {
+  ScratchDirectory directory;
+  ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
+  const int held = open(slotFilePath(directory).c_str(), O_RDWR | O_CLOEXEC);
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = LockHolder::kLockByte;
+  lock.l_len = 1;
+  ASSERT_EQ(fcntl(held, F_OFD_SETLK, &lock), 0);
+  const auto start = Clock::now();
+  const ProgramRun save = runUnder(kNfs, directory, saveInput(1));
+  const auto took = Clock::now() - start;
+  close(held);
+  EXPECT_EQ(save.output, aloneSaveOutput(kNfs, 1));
+  EXPECT_LT(took, kLockWait);
+  std::string text;
+  ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
+  EXPECT_EQ(text, slotFile(1));
 }
 
 // That the SMB rules are in force: another program's lock over the data,
