@@ -2,9 +2,9 @@
 # Cross-builds seryuka for 64-bit Windows into build-windows/, checks the
 # Windows-only sources with clang-tidy, runs the Windows tests under wine,
 # plays the transcripts against seryuka.exe through pipes (with the Linux
-# build's player, built in build/ or $SERYUKA_BUILD_DIR), tries it at a
-# console in tmux, and packs build-windows/seryuka-windows.zip as the
-# release zip is packed (scripts/pack-windows.sh), around this developer
+# build's player, built in build/ or $SERYUKA_BUILD_DIR), writes into a
+# pipe closed after one line, tries it at a console in tmux, and packs
+# build-windows/seryuka-windows.zip as the release zip is packed (scripts/pack-windows.sh), around this developer
 # build. Extra arguments go to CMake; scripts/release.sh makes the zip for
 # players. The wine prefix lives in build-windows/wine; its first start
 # takes seconds.
@@ -45,6 +45,8 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 echo "== the transcripts, played against seryuka.exe through pipes"
 SERYUKA_WINDOWS_PROGRAM="$build/seryuka.exe" SERYUKA_WINE64="$wine" \
   "$linux_build/tests/e2e/transcript_test" --gtest_brief=1
+echo "== seryuka.exe into a pipe closed after one line"
+"$root/tests/windows/closed_pipe_test.sh" "$wine" "$build/seryuka.exe"
 echo "== seryuka.exe at a console (tmux)"
 "$root/tests/windows/console_test.sh" "$wine" "$build/seryuka.exe"
 
