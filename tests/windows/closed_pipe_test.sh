@@ -10,9 +10,10 @@ export WINEDEBUG=-all
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cp "$root/data/magicfield.dat" "$work/"
-# Slot 1 a thousand times: far more than a pipe holds, so that the program
-# is still writing when the pipe closes.
-slots=$(printf '1 %.0s' $(seq 1000))
+# Slot 1 five thousand times, about 70 bytes each: several times what the
+# pipe and its reader's buffer hold, so that the program is still writing
+# when the pipe closes.
+slots=$(printf '1 %.0s' $(seq 5000))
 # shellcheck disable=SC2086
 line=$(cd "$work" && { "$wine" "$program" --odds $slots 2>"$work/errors"; echo $? >"$work/status"; } |
   head -n 1 | iconv -f CP932 -t UTF-8)
