@@ -15,7 +15,13 @@ jobs=$(nproc)
 compiler=x86_64-w64-mingw32-g++-posix
 
 "$root/scripts/install-deps.sh" windows
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+# Ninja builds GoogleTest and the libraries side by side, where Make's
+# recursion builds one directory at a time. A folder made by an older run
+# with Makefiles is configured afresh (its wine prefix stays).
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@"
 
 # clang-tidy reads the sources as MinGW's g++ does: its C++ library and the
