@@ -43,7 +43,7 @@ linux_build=${SERYUKA_BUILD_DIR:-$root/build}
 [ -f "$linux_build/CMakeCache.txt" ] || cmake -S "$root" -B "$linux_build" -DSERYUKA_WERROR=ON
 cmake --build "$linux_build" -j "$jobs" --target transcript_test
 
-wine=$(sed -n 's/^SERYUKA_WINE64:FILEPATH=//p' "$build/CMakeCache.txt")
+wine=$("$root/cmake/find-wine.sh")
 export WINEPREFIX="$build/wine"
 "$root/cmake/wine-run.sh" "$wine" "$WINEPREFIX"  # the prefix and a session, before any timer runs
 trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true' EXIT
