@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <iostream>
 #include <latch>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -384,8 +386,9 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, UnderRules,
 // Another program holding magicfield.dat locked as the program locks it: an
 // open file description lock on the byte at 0x7FFFFFFF00000000, where the
 // Windows build locks too; or, where asked, on other bytes. Held from the
-// constructor for `hold`, from an open file of this process, which the
-// program meets as another program's.
+// constructor for `hold`, or until it goes out of scope if that comes
+// first, from an open file of this process, which the program meets as
+// another program's.
 class LockHolder {
  public:
   static constexpr off_t kLockByte = off_t{0x7FFFFFFF} << 32;
@@ -401,16 +404,27 @@ class LockHolder {
     lock.l_len = length;
     EXPECT_EQ(fcntl(fd_, F_OFD_SETLK, &lock), 0) << "cannot lock " << path;
     thread_ = std::thread([this, hold] {
-      std::this_thread::sleep_for(hold);
+      std::unique_lock<std::mutex> lock(mutex_);
+      ended_.wait_for(lock, hold, [this] { return leaving_; });
       close(fd_);  // which lets go of the lock
     });
   }
-  ~LockHolder() { thread_.join(); }
+  ~LockHolder() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      leaving_ = true;
+    }
+    ended_.notify_one();
+    thread_.join();
+  }
   LockHolder(const LockHolder&) = delete;
   LockHolder& operator=(const LockHolder&) = delete;
 
  private:
   int fd_ = -1;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool leaving_ = false;
   std::thread thread_;
 };
 
@@ -553,17 +567,10 @@ TEST_P(UnderRules, ASaveALoadAndAFailedSave) {
 TEST(FileSystemRules, UnderNfsWithoutItsLockServiceSavesGoOnUnlocked) {
   ScratchDirectory directory;
   ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
-  const int held = open(slotFilePath(directory).c_str(), O_RDWR | O_CLOEXEC);
-  struct flock lock {};
-  lock.l_type = F_WRLCK;
-  lock.l_whence = SEEK_SET;
-  lock.l_start = LockHolder::kLockByte;
-  lock.l_len = 1;
-  ASSERT_EQ(fcntl(held, F_OFD_SETLK, &lock), 0);
+  const LockHolder holder(directory, F_WRLCK, kLockWait + kMargin);
   const auto start = Clock::now();
   const ProgramRun save = runUnder(kNfs, directory, saveInput(1));
   const auto took = Clock::now() - start;
-  close(held);
   EXPECT_EQ(save.output, aloneSaveOutput(kNfs, 1));
   EXPECT_LT(took, kLockWait);
   std::string text;
