@@ -45,8 +45,8 @@ TEST(OutputFailure, APipeClosedAfterOneLineEndsTheProgramBySigpipeQuietly) {
   for (int slot = 1; slot <= kSlotCount; ++slot) file += slotLine(full, slot);
   ScratchDirectory directory;
   ASSERT_TRUE(writeWholeFile(directory.path + "/" + kSlotFileName, file));
-  const ProgramRun run = runProgramClosingOutputAfterLine(
-      {programPath(), "--odds"}, directory.path, programEnvironment("C.UTF-8"));
+  const ProgramRun run = runProgramClosingOutputAfterLine({programPath(), "--odds"}, directory.path,
+                                                          programEnvironment("C.UTF-8"));
   EXPECT_EQ(run.output, "スロット1\n");
   EXPECT_EQ(run.signal, SIGPIPE);
   EXPECT_EQ(run.errors, "");
