@@ -40,9 +40,6 @@ writeSession "$turns" "$work/many.in"
 writeSession "$small" "$work/small.in"
 writeSession 1 "$work/one.in"
 
-# Through a pipe on both sides, as a scripted session runs.
-runSession() { cat "$1" | "$program" | cat >/dev/null; }
-
 # Checks that the session really ran its turns and ended at the main menu.
 reports=$(cat "$work/many.in" | LC_ALL=C.UTF-8 "$program" | grep -o '番目の「' | wc -l)
 if [ "$reports" -ne "$turns" ]; then

@@ -23,7 +23,10 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # left 0, so that a build gives the same bytes whenever it runs.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
-# Debian keeps wine64 in wine's own folder, off PATH.
-find_program(SERYUKA_WINE64 wine64 PATHS /usr/lib/wine /usr/lib64/wine)
-set(CMAKE_CROSSCOMPILING_EMULATOR
-    ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${SERYUKA_WINE64} ${CMAKE_BINARY_DIR}/wine)
+# A release build, which runs nothing, needs no wine.
+execute_process(COMMAND ${CMAKE_CURRENT_LIST_DIR}/find-wine.sh
+                OUTPUT_VARIABLE SERYUKA_WINE64 OUTPUT_STRIP_TRAILING_WHITESPACE ERROR_QUIET)
+if(SERYUKA_WINE64)
+  set(CMAKE_CROSSCOMPILING_EMULATOR
+      ${CMAKE_CURRENT_LIST_DIR}/wine-run.sh ${SERYUKA_WINE64} ${CMAKE_BINARY_DIR}/wine)
+endif()

@@ -2,10 +2,11 @@
 # Cross-builds seryuka for 64-bit Windows into build-windows/, checks the
 # Windows-only sources with clang-tidy, runs the Windows tests under wine,
 # plays the transcripts against seryuka.exe through pipes (with the Linux
-# build's player, built in build/ or $SERYUKA_BUILD_DIR), tries it at a
-# console in tmux and on a full disk, and packs
-# build-windows/seryuka-windows.zip as the release zip is packed
-# (scripts/pack-windows.sh), around this developer build. Extra arguments go to CMake; scripts/release.sh makes the zip for
+# build's player, built in build/ or $SERYUKA_BUILD_DIR), writes into a
+# pipe closed after one line, tries it at a console in tmux and on a full
+# disk, and packs build-windows/seryuka-windows.zip as the release zip is
+# packed (scripts/pack-windows.sh), around this developer build. Extra
+# arguments go to CMake; scripts/release.sh makes the zip for
 # players. The wine prefix lives in build-windows/wine; its first start
 # takes seconds.
 set -eu
@@ -15,7 +16,13 @@ jobs=$(nproc)
 compiler=x86_64-w64-mingw32-g++-posix
 
 "$root/scripts/install-deps.sh" windows
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+# Ninja builds GoogleTest and the libraries side by side, where Make's
+# recursion builds one directory at a time. A folder made by an older run
+# with Makefiles is configured afresh (its wine prefix stays).
+if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
+  rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
+fi
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
   -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@"
 
 # clang-tidy reads the sources as MinGW's g++ does: its C++ library and the
@@ -26,10 +33,19 @@ for dir in $("$compiler" -xc++ -E -v /dev/null 2>&1 |
   grep -v -E '/include(-fixed)?$'); do
   tidy_args="$tidy_args --extra-arg=-isystem$dir"
 done
+# clang-tidy counts on standard error what it left out of system headers:
+# that alone is dropped, so that every finding and error shows.
+tidy_log=$(mktemp)
+trap 'rm -f "$tidy_log"' EXIT
+tidy_status=0
 # shellcheck disable=SC2086
-(cd "$root" && find src tests -name '*_windows*.cc' -o -path 'tests/windows/*.cc') |
-  (cd "$root" && xargs -P "$jobs" -n 2 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
-    $tidy_args 2>/dev/null)
+(cd "$root" && find src tests -name '*_windows*.cc' -print0 |
+  xargs -0 -P "$jobs" -n 2 clang-tidy -p "$build" --quiet --warnings-as-errors='*' $tidy_args) \
+  >"$tidy_log" 2>&1 || tidy_status=$?
+grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$tidy_log" || true
+rm -f "$tidy_log"
+trap - EXIT
+[ "$tidy_status" -eq 0 ] || { echo "clang-tidy found problems in the Windows sources" >&2; exit 1; }
 
 cmake --build "$build" -j "$jobs"
 # The Linux build's transcript player plays the transcripts against the .exe.
@@ -37,7 +53,7 @@ linux_build=${SERYUKA_BUILD_DIR:-$root/build}
 [ -f "$linux_build/CMakeCache.txt" ] || cmake -S "$root" -B "$linux_build" -DSERYUKA_WERROR=ON
 cmake --build "$linux_build" -j "$jobs" --target transcript_test
 
-wine=$(sed -n 's/^SERYUKA_WINE64:FILEPATH=//p' "$build/CMakeCache.txt")
+wine=$("$root/cmake/find-wine.sh")
 export WINEPREFIX="$build/wine"
 "$root/cmake/wine-run.sh" "$wine" "$WINEPREFIX"  # the prefix and a session, before any timer runs
 trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true' EXIT
@@ -45,6 +61,8 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 echo "== the transcripts, played against seryuka.exe through pipes"
 SERYUKA_WINDOWS_PROGRAM="$build/seryuka.exe" SERYUKA_WINE64="$wine" \
   "$linux_build/tests/e2e/transcript_test" --gtest_brief=1
+echo "== seryuka.exe into a pipe closed after one line"
+"$root/tests/windows/closed_pipe_test.sh" "$wine" "$build/seryuka.exe"
 echo "== seryuka.exe at a console (tmux)"
 "$root/tests/windows/console_test.sh" "$wine" "$build/seryuka.exe"
 echo "== seryuka.exe saving on a full disk"

@@ -1,6 +1,6 @@
 #!/bin/sh
 # Builds the fuzz targets with clang and runs each for the given number of
-# seconds (default 60). Any crash or stall fails the run.
+# seconds (default 60), all at once. Any crash or stall fails the run.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_BUILD_DIR:-$root/build-fuzz}
@@ -10,17 +10,32 @@ seconds=${1:-60}
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DSERYUKA_FUZZ=ON \
   -DSERYUKA_TESTS=OFF -DSERYUKA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
+# fuzz NAME: runs the target NAME for $seconds; its log says how it went.
+fuzz() {
+  mkdir -p "$build/corpus/$1"
+  (cd "$build" && "$build/fuzz/$1" "$build/corpus/$1" -max_total_time="$seconds" -timeout=5 \
+    -rss_limit_mb=1024 -print_final_stats=1 >"$build/$1.log" 2>&1)
+}
+
+# Side by side, each on a core of its own where the machine has them.
+names=""
 for target in "$build"/fuzz/*_fuzz; do
   name=$(basename "$target")
-  corpus="$build/corpus/$name"
-  mkdir -p "$corpus"
+  names="$names $name"
   echo "fuzzing $name for ${seconds}s"
-  log="$build/$name.log"
-  if ! (cd "$build" && "$target" "$corpus" -max_total_time="$seconds" -timeout=5 \
-    -rss_limit_mb=1024 -print_final_stats=1 >"$log" 2>&1); then
-    tail -n 60 "$log"
-    echo "$name failed" >&2
-    exit 1
-  fi
-  grep -E '^(Done|stat::)' "$log"
+  fuzz "$name" &
+  eval "pid_$name=\$!"
 done
+failed=""
+for name in $names; do
+  if eval "wait \$pid_$name"; then
+    grep -E '^(Done|stat::)' "$build/$name.log" | sed "s/^/$name: /"
+  else
+    tail -n 60 "$build/$name.log"
+    failed="$failed $name"
+  fi
+done
+if [ -n "$failed" ]; then
+  echo "failed:$failed" >&2
+  exit 1
+fi

@@ -128,6 +128,7 @@ if [ "$windows" = yes ]; then
   need wine64 /usr/lib/wine/wine64  # Debian keeps it off PATH
   need googletest /usr/src/googletest/CMakeLists.txt  # sources, built with the cross compiler
   need zip /usr/bin/zip
+  need ninja-build /usr/bin/ninja
 fi
 if [ "$release" = yes ]; then
   need git /usr/bin/git

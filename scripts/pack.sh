@@ -1,8 +1,19 @@
 # shellcheck shell=sh
-# Sourced by the scripts that pack files for players, so that the same
-# commit gives the same bytes whoever packs it, wherever and whenever:
+# Sourced by the scripts that pack files for players and by the check of
+# them: the release files' names, once; and so that the same commit gives
+# the same bytes whoever packs it, wherever and whenever:
 # every time is SOURCE_DATE_EPOCH (the last commit's time unless set),
 # modes do not follow the umask, members are sorted, owners are root.
+
+# Sets version (of project() in the tree at $1's CMakeLists.txt) and the
+# names of the release files made of it: zip, tarball and deb.
+# shellcheck disable=SC2034  # read by the scripts that source this one
+release_names() {
+  version=$(sed -n 's/^project(seryuka VERSION \([0-9.]*\) .*/\1/p' "$1/CMakeLists.txt")
+  zip=seryuka-$version-windows-x86_64.zip
+  tarball=seryuka-$version-linux-x86_64.tar.gz
+  deb=seryuka_$version-1_amd64.deb
+}
 
 # Sets and exports SOURCE_DATE_EPOCH from the commit of the tree at $1,
 # unless it is set already; the clock's time outside a clone.

@@ -30,15 +30,15 @@ if [ "$allow_dirty" = no ] && [ -n "$(git status --porcelain --untracked-files=n
   echo "release.sh: the tree has uncommitted changes; commit them or pass --allow-dirty" >&2
   exit 1
 fi
-version=$(sed -n 's/^project(seryuka VERSION \([0-9.]*\) .*/\1/p' CMakeLists.txt)
+# shellcheck source=scripts/pack.sh
+. "$root/scripts/pack.sh"
+release_names "$root"
 debian_version=$(dpkg-parsechangelog -l data/debian/changelog -S Version)
 if [ "$debian_version" != "$version-1" ]; then
   echo "release.sh: data/debian/changelog is at $debian_version, not $version-1: add its entry" >&2
   exit 1
 fi
 export LC_ALL=C TZ=UTC
-# shellcheck source=scripts/pack.sh
-. "$root/scripts/pack.sh"
 set_source_date_epoch "$root"
 jobs=$(nproc)
 
@@ -86,9 +86,6 @@ ln -s "$root/web/node_modules" "$src/web/node_modules"
 dist=$root/dist
 rm -rf "$dist"
 mkdir "$dist"
-zip=seryuka-$version-windows-x86_64.zip
-tarball=seryuka-$version-linux-x86_64.tar.gz
-deb=seryuka_$version-1_amd64.deb
 
 echo "== $zip"
 "$src/scripts/pack-windows.sh" "$work/windows/seryuka.exe" "$dist/$zip"

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -64,11 +65,22 @@ bool writeConsoleUnits(HANDLE console, std::wstring_view units) {
   });
 }
 
+// A pipe whose reader has gone ends the program with kClosedPipeStatus and
+// nothing said, as SIGPIPE ends it on POSIX: nobody is left to read.
+// Windows says ERROR_NO_DATA (ERROR_BROKEN_PIPE for some pipes), wine
+// ERROR_PIPE_NOT_CONNECTED.
+bool readerGone(DWORD error) {
+  return error == ERROR_NO_DATA || error == ERROR_BROKEN_PIPE || error == ERROR_PIPE_NOT_CONNECTED;
+}
+
 bool writeFileBytes(HANDLE file, std::string_view bytes) {
   return writeAll(bytes, [file](std::string_view rest) -> std::ptrdiff_t {
     const auto size = static_cast<DWORD>(std::min<std::size_t>(rest.size(), MAXDWORD));
     DWORD written = 0;
-    if (WriteFile(file, rest.data(), size, &written, nullptr) == 0) return -1;
+    if (WriteFile(file, rest.data(), size, &written, nullptr) == 0) {
+      if (readerGone(GetLastError())) std::_Exit(kClosedPipeStatus);
+      return -1;
+    }
     return static_cast<std::ptrdiff_t>(written);
   });
 }

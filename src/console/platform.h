@@ -29,7 +29,9 @@ class ConsoleDevice {
   // Throws away what the terminal holds typed and not yet read.
   virtual void dropTypedAhead() = 0;
   // Writes all the bytes, already in the console's encoding; false when
-  // that failed.
+  // that failed. A pipe whose reader has gone ends the program here, quietly,
+  // as it ends the platform's other programs: by SIGPIPE on POSIX, with
+  // kClosedPipeStatus on Windows.
   virtual bool write(std::string_view bytes) = 0;
 };
 
@@ -51,8 +53,14 @@ ConsoleEncoding detectConsoleEncoding();
 // environment as gettext reads it, or the user's display language on Windows.
 Language detectUserLanguage();
 
+// Windows has no SIGPIPE: the status a program ends with there when its
+// output is a pipe whose reader has gone, the one a POSIX shell reports for
+// death by SIGPIPE (128 + 13), so scripts on both platforms see the same.
+constexpr int kClosedPipeStatus = 141;
+
 // Writes bytes in the console's encoding to standard error; a console
-// window shows them as text whatever its code page. False when that failed.
+// window shows them as text whatever its code page. False when that failed;
+// a closed pipe ends the program as ConsoleDevice::write does.
 bool writeStandardError(std::string_view bytes);
 
 // UTF-8 text in the encoding; a character the encoding cannot hold, or a

@@ -30,7 +30,8 @@ void appendSlot(std::string& text, const SavedSlot& saved, ConsoleEncoding encod
       text += slotMessageText(SlotMessage::kBadFormat);
       text += "\n";
       break;
-    default:
+    case SlotRead::kMissing:
+    case SlotRead::kReadFailed:  // not in a SavedSlot: the whole report fails instead
       text += "  magicfield.datにスロット" + std::to_string(saved.slot) + "がありません\n";
       break;
   }

@@ -1,12 +1,17 @@
 // Output that cannot be written: the program stops at the first write that
 // fails, says so on standard error, and ends with status 1, instead of
-// reading all its input for nobody.
+// reading all its input for nobody. A pipe whose reader has gone ends it
+// quietly by SIGPIPE instead, as it ends other programs.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <string>
 
 #include "console/platform.h"
+#include "magic_lists.h"
 #include "program.h"
+#include "storage/slot_file.h"
+#include "storage/slot_line.h"
 
 TEST(OutputFailure, AFullDeviceStopsTheProgramAtOnce) {
   ScratchDirectory directory;
@@ -30,4 +35,19 @@ TEST(OutputFailure, AFullDeviceStopsTheProgramAtOnce) {
     EXPECT_EQ(run.exitStatus, 1) << locale;
     EXPECT_EQ(run.errors, line) << locale;
   }
+}
+
+TEST(OutputFailure, APipeClosedAfterOneLineEndsTheProgramBySigpipeQuietly) {
+  // Every place and every slot full: a report far longer than the pipe holds.
+  MagicField full{};
+  for (int place = 0; place < kPlaceCount; ++place) full[place] = place + 1;
+  std::string file = "seryuka slots\n";
+  for (int slot = 1; slot <= kSlotCount; ++slot) file += slotLine(full, slot);
+  ScratchDirectory directory;
+  ASSERT_TRUE(writeWholeFile(directory.path + "/" + kSlotFileName, file));
+  const ProgramRun run = runProgramClosingOutputAfterLine({programPath(), "--odds"}, directory.path,
+                                                          programEnvironment("C.UTF-8"));
+  EXPECT_EQ(run.output, "スロット1\n");
+  EXPECT_EQ(run.signal, SIGPIPE);
+  EXPECT_EQ(run.errors, "");
 }

@@ -16,10 +16,9 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 dist=$(cd "${1:-$root/dist}" && pwd)
 "$root/scripts/install-deps.sh" release-check
 "$root/scripts/install-deps.sh" web  # the browsers and puppeteer-core
-version=$(sed -n 's/^project(seryuka VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")
-zip=seryuka-$version-windows-x86_64.zip
-tarball=seryuka-$version-linux-x86_64.tar.gz
-deb=seryuka_$version-1_amd64.deb
+# shellcheck source=scripts/pack.sh
+. "$root/scripts/pack.sh"
+release_names "$root"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 kib=1024
@@ -144,7 +143,7 @@ texts=$(strings -a -el "$exe")
 for value in "$version" seryuka.exe "Copyright (c) 2026 the seryuka developers"; do
   grep -qF "$value" <<<"$texts" || fail "the version resource lacks \"$value\""
 done
-wine=/usr/lib/wine/wine64  # where Debian keeps it, off PATH
+wine=$("$root/cmake/find-wine.sh")
 prefix=${SERYUKA_WINEPREFIX:-$root/build-windows/wine}
 "$root/cmake/wine-run.sh" "$wine" "$prefix"  # a wine session, away from the pipes below
 trap 'WINEPREFIX=$prefix "$(dirname "$wine")/wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT

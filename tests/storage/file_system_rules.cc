@@ -1,12 +1,14 @@
-// Preloaded into the program (LD_PRELOAD), this gives a local disk the lock
-// rules of a network file system, chosen by SERYUKA_FILE_SYSTEM_RULES:
-//   nfs: the Linux NFS client's flock, a byte-range lock on the whole file,
-//        so that an exclusive one needs a descriptor open for writing
-//        (EBADF otherwise);
-//   smb: the Linux SMB client's flock, the same whole-file byte-range lock,
-//        and byte-range locks that are mandatory: a read or a write through
-//        another open file overlapping a range locked against it fails with
-//        EACCES.
+// Preloaded into the program (LD_PRELOAD), this gives a local disk the rules
+// of another file system, chosen by SERYUKA_FILE_SYSTEM_RULES:
+//   nfs: an NFS mount whose lock service is gone (or that was mounted with
+//        locks off): every byte-range lock fcntl is asked for fails with
+//        ENOLCK. With a lock service NFS locks bytes as a local disk does,
+//        which the local disk's own runs stand for. (flock is left alone:
+//        the program calls it on FUSE alone, and NFS makes it a byte-range
+//        lock, refused the same way.)
+//   smb: the Linux SMB client's byte-range locks, which are mandatory: a
+//        read or a write through another open file overlapping a range
+//        locked against it fails with EACCES.
 //   fuse: what some FUSE file systems do: a read through a descriptor
 //        opened non-blocking fails with EAGAIN.
 //   one-way: a cloud drive mounted without a write cache, which cannot read
@@ -19,10 +21,12 @@
 //        a shorter rewrite keeps the old file's tail.
 //   slow-names: a WebDAV mount, where a name that was just removed cannot
 //        be created again for a while (EACCES).
+// The FUSE rules (fuse, one-way, no-truncate, slow-names) make statfs say
+// FUSE, so the program takes flock beside its byte locks there, as on a real
+// FUSE mount; flock itself goes through unchanged under every rule.
 // Without the variable every call goes through unchanged.
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -68,7 +72,7 @@ Function next(const char* name) {
 using ReadFunction = ssize_t (*)(int, void*, size_t);
 using PreadFunction = ssize_t (*)(int, void*, size_t, off_t);
 using WriteFunction = ssize_t (*)(int, const void*, size_t);
-using FlockFunction = int (*)(int, int);
+using FcntlFunction = int (*)(int, int, ...);
 using OpenFunction = int (*)(const char*, int, ...);
 using OpenatFunction = int (*)(int, const char*, int, ...);
 using CloseFunction = int (*)(int);
@@ -235,20 +239,9 @@ bool nonBlockingRegularFile(int fd) {
          S_ISREG(status.st_mode);
 }
 
-// flock as both clients make it: a byte-range lock on the whole file.
-int wholeFileLock(int fd, int operation) {
-  struct flock lock {};
-  const int type = (operation & LOCK_UN) != 0   ? F_UNLCK
-                   : (operation & LOCK_EX) != 0 ? F_WRLCK
-                                                : F_RDLCK;
-  lock.l_type = static_cast<short>(type);
-  lock.l_whence = SEEK_SET;
-  const int command = (operation & LOCK_NB) != 0 ? F_OFD_SETLK : F_OFD_SETLKW;
-  if (fcntl(fd, command, &lock) == 0) return 0;
-  // An exclusive lock through a descriptor open for reading alone is EBADF,
-  // as on NFS (under both rule sets here; the SMB client itself grants it).
-  if (errno == EAGAIN) errno = EWOULDBLOCK;
-  return -1;
+bool locksBytes(int command) {
+  return command == F_SETLK || command == F_SETLKW || command == F_GETLK ||
+         command == F_OFD_SETLK || command == F_OFD_SETLKW || command == F_OFD_GETLK;
 }
 
 }  // namespace
@@ -300,10 +293,27 @@ ssize_t write(int fd, const void* buffer, size_t size) {
   return real(fd, buffer, size);
 }
 
-int flock(int fd, int operation) {
-  static const auto real = next<FlockFunction>("flock");
-  return rules() == Rules::kNfs || rules() == Rules::kSmb ? wholeFileLock(fd, operation)
-                                                          : real(fd, operation);
+// The argument is an int or a pointer; taken as a pointer, as the C
+// library's own fcntl takes it.
+int fcntl(int fd, int command, ...) {
+  static const auto real = next<FcntlFunction>("fcntl");
+  va_list arguments;
+  va_start(arguments, command);
+  void* const argument = va_arg(arguments, void*);
+  va_end(arguments);
+  if (rules() == Rules::kNfs && locksBytes(command)) {
+    errno = ENOLCK;
+    return -1;
+  }
+  return real(fd, command, argument);
+}
+
+int fcntl64(int fd, int command, ...) {
+  va_list arguments;
+  va_start(arguments, command);
+  void* const argument = va_arg(arguments, void*);
+  va_end(arguments);
+  return fcntl(fd, command, argument);
 }
 
 int open(const char* name, int flags, ...) {

@@ -12,9 +12,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <iostream>
 #include <latch>
 #include <map>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -92,6 +94,8 @@ struct FileSystem {
 };
 
 const FileSystem kLocal{"local"};
+// NFS whose lock service is gone: every lock is ENOLCK, so saves and loads
+// go on unlocked.
 const FileSystem kNfs{"nfs", "nfs"};
 const FileSystem kSmb{"smb", "smb"};
 // Some FUSE file systems answer a non-blocking read with EAGAIN.
@@ -339,10 +343,11 @@ void expectNoFaults(const FileSystem& fileSystem, const Faults& faults, int roun
 }
 
 // One file system after the other, so that the sessions of only one of them
-// share the machine at a time.
+// share the machine at a time. Not NFS without its lock service: there saves
+// do not take turns, as the README warns; its own tests below show that a
+// session alone saves and loads unlocked.
 TEST(ManySessions, SaveInTurnAndLoadWholeSlotsUnderEachFileSystemsRules) {
-  for (const FileSystem* fileSystem :
-       {&kLocal, &kNfs, &kSmb, &kOneWay, &kNoTruncate, &kSlowNames}) {
+  for (const FileSystem* fileSystem : {&kLocal, &kSmb, &kOneWay, &kNoTruncate, &kSlowNames}) {
     const ScratchDirectory directory;
     expectNoFaults(*fileSystem, runRounds(*fileSystem, directory, kRounds), kRounds);
   }
@@ -381,8 +386,9 @@ INSTANTIATE_TEST_SUITE_P(FileSystems, UnderRules,
 // Another program holding magicfield.dat locked as the program locks it: an
 // open file description lock on the byte at 0x7FFFFFFF00000000, where the
 // Windows build locks too; or, where asked, on other bytes. Held from the
-// constructor for `hold`, from an open file of this process, which the
-// program meets as another program's.
+// constructor for `hold`, or until it goes out of scope if that comes
+// first, from an open file of this process, which the program meets as
+// another program's.
 class LockHolder {
  public:
   static constexpr off_t kLockByte = off_t{0x7FFFFFFF} << 32;
@@ -398,16 +404,27 @@ class LockHolder {
     lock.l_len = length;
     EXPECT_EQ(fcntl(fd_, F_OFD_SETLK, &lock), 0) << "cannot lock " << path;
     thread_ = std::thread([this, hold] {
-      std::this_thread::sleep_for(hold);
+      std::unique_lock<std::mutex> lock(mutex_);
+      ended_.wait_for(lock, hold, [this] { return leaving_; });
       close(fd_);  // which lets go of the lock
     });
   }
-  ~LockHolder() { thread_.join(); }
+  ~LockHolder() {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      leaving_ = true;
+    }
+    ended_.notify_one();
+    thread_.join();
+  }
   LockHolder(const LockHolder&) = delete;
   LockHolder& operator=(const LockHolder&) = delete;
 
  private:
   int fd_ = -1;
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool leaving_ = false;
   std::thread thread_;
 };
 
@@ -542,6 +559,23 @@ TEST_P(UnderRules, ASaveALoadAndAFailedSave) {
   ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
   EXPECT_EQ(text, slotFile(0) + "\n");  // the copy's lines: the last one has its line end
   EXPECT_FALSE(readWholeFile(directory.path + "/tempfiled.tmp", text));
+}
+
+// That the NFS rules are in force: another program's lock, which a save
+// would wait for and then give up on (Error09), holds no save up where no
+// lock can be had; the save goes on unlocked.
+TEST(FileSystemRules, UnderNfsWithoutItsLockServiceSavesGoOnUnlocked) {
+  ScratchDirectory directory;
+  ASSERT_TRUE(writeWholeFile(slotFilePath(directory), slotFile(0)));
+  const LockHolder holder(directory, F_WRLCK, kLockWait + kMargin);
+  const auto start = Clock::now();
+  const ProgramRun save = runUnder(kNfs, directory, saveInput(1));
+  const auto took = Clock::now() - start;
+  EXPECT_EQ(save.output, aloneSaveOutput(kNfs, 1));
+  EXPECT_LT(took, kLockWait);
+  std::string text;
+  ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
+  EXPECT_EQ(text, slotFile(1));
 }
 
 // That the SMB rules are in force: another program's lock over the data,

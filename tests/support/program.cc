@@ -13,6 +13,10 @@
 
 namespace {
 
+// Linux's pipes hold one page at the least.
+constexpr int kSmallestPipeBytes = 4096;
+constexpr int kPollMilliseconds = 100;
+
 void setNonBlocking(int fd) { fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK); }
 
 // A null-terminated array of the strings, which must outlive it.
@@ -25,8 +29,11 @@ std::vector<char*> pointersTo(const std::vector<std::string>& strings) {
 }
 
 // Between fork and exec only calls that cannot take a lock, so that tests
-// may run programs from several threads at once.
+// may run programs from several threads at once. The test process ignores
+// SIGPIPE, which a program would inherit: it gets the default back, so that
+// a closed pipe ends it as it ends a user's.
 [[noreturn]] void execChild(char* const* argv, const char* directory, char* const* environment) {
+  signal(SIGPIPE, SIG_DFL);
   if (chdir(directory) != 0) _exit(127);
   execve(argv[0], argv, environment);
   _exit(127);
@@ -149,6 +156,53 @@ ProgramRun runProgramWritingTo(const std::vector<std::string>& argv, const std::
   if (fd < 0) return {};
   ProgramRun result = run(argv, directory, environment, input, -1, fd, timeout);
   close(fd);
+  return result;
+}
+
+ProgramRun runProgramClosingOutputAfterLine(const std::vector<std::string>& argv,
+                                            const std::string& directory,
+                                            const std::vector<std::string>& environment,
+                                            std::chrono::milliseconds timeout) {
+  int out[2], err[2];
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0) return {};
+  // The smallest pipe there is, so that a report longer than it cannot be
+  // all written before the pipe closes.
+  fcntl(out[1], F_SETPIPE_SZ, kSmallestPipeBytes);
+  const int input = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const std::vector<char*> args = pointersTo(argv);
+  const std::vector<char*> env = pointersTo(environment);
+  const pid_t child = fork();
+  if (child == 0) {
+    dup2(input, STDIN_FILENO);
+    dup2(out[1], STDOUT_FILENO);
+    dup2(err[1], STDERR_FILENO);
+    execChild(args.data(), directory.c_str(), env.data());
+  }
+  close(input);
+  close(out[1]);
+  close(err[1]);
+  ProgramRun result;
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  char byte = 0;
+  // A byte at a time, so that nothing past the line leaves the pipe.
+  while (byte != '\n' && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready = {out[0], POLLIN, 0};
+    if (poll(&ready, 1, kPollMilliseconds) == 1 && read(out[0], &byte, 1) != 1) break;
+    if (ready.revents != 0) result.output += byte;
+  }
+  close(out[0]);
+  setNonBlocking(err[0]);
+  while (drain(err[0], result.errors) && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready = {err[0], POLLIN, 0};
+    poll(&ready, 1, kPollMilliseconds);
+  }
+  close(err[0]);
+  result.timedOut = std::chrono::steady_clock::now() >= deadline;
+  if (result.timedOut) kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
   return result;
 }
 

@@ -39,6 +39,13 @@ ProgramRun runProgramWritingTo(const std::vector<std::string>& argv, const std::
                                const std::string& input, const std::string& outputPath,
                                std::chrono::milliseconds timeout = std::chrono::minutes(2));
 
+// Runs `argv` with standard output on a pipe that is closed once the first
+// line has come through it (ProgramRun::output), and no input.
+ProgramRun runProgramClosingOutputAfterLine(
+    const std::vector<std::string>& argv, const std::string& directory,
+    const std::vector<std::string>& environment,
+    std::chrono::milliseconds timeout = std::chrono::minutes(2));
+
 // In a child process: becomes `argv` run in `directory` with `environment`,
 // keeping the descriptors it was given. Ends the child when that fails.
 [[noreturn]] void execProgram(const std::vector<std::string>& argv, const std::string& directory,

@@ -31,8 +31,13 @@ fail() {
 # start [ARGUMENTS AND REDIRECTION] [VARIABLES]: the program in a fresh
 # terminal of its own, with the variables set for wine; its exit status
 # lands in $work/status, and the pane stays for the screen to be read.
+# Each start has a tmux server of its own: one just killed may still be
+# going away, and a new session would reach it ("server exited unexpectedly").
+starts=0
 start() {
   tmux -L "$server" kill-server 2>/dev/null || true
+  starts=$((starts + 1))
+  server=seryuka-console-$$-$starts
   rm -f "$work/status" "$work/output"
   tmux -L "$server" -u new-session -d -s console -x 100 -y 40 \
     "cd '$work' && env ${2:-} '$wine' '$program' $1; echo \$? >'$work/status'; sleep 60"
