@@ -244,6 +244,17 @@ bool locksBytes(int command) {
          command == F_OFD_SETLK || command == F_OFD_SETLKW || command == F_OFD_GETLK;
 }
 
+// An open as the file system takes it, through `open`.
+template <typename Open>
+int openUnderRules(const char* name, int flags, mode_t mode, Open open) {
+  const int taken = flagsUnderRules(name, flags);
+  if (taken < 0) return -1;
+  if (writesAnew(taken)) return openUpload(name, taken, mode, open);
+  const int fd = open(name, taken, mode);
+  rememberWriteOnly(fd, taken);
+  return fd;
+}
+
 }  // namespace
 
 extern "C" {
@@ -322,12 +333,7 @@ int open(const char* name, int flags, ...) {
   va_start(arguments, flags);
   const auto mode = static_cast<mode_t>(va_arg(arguments, int));
   va_end(arguments);
-  const int taken = flagsUnderRules(name, flags);
-  if (taken < 0) return -1;
-  if (writesAnew(taken)) return openUpload(name, taken, mode, real);
-  const int fd = real(name, taken, mode);
-  rememberWriteOnly(fd, taken);
-  return fd;
+  return openUnderRules(name, flags, mode, real);
 }
 
 int open64(const char* name, int flags, ...) {
@@ -338,22 +344,18 @@ int open64(const char* name, int flags, ...) {
   return open(name, flags, mode);
 }
 
+// The program opens by names relative to its working directory, or whole
+// paths; only those are given the rules.
 int openat(int directory, const char* name, int flags, ...) {
   static const auto real = next<OpenatFunction>("openat");
   va_list arguments;
   va_start(arguments, flags);
   const auto mode = static_cast<mode_t>(va_arg(arguments, int));
   va_end(arguments);
-  const int taken = flagsUnderRules(name, flags);
-  if (taken < 0) return -1;
-  if (writesAnew(taken) && (directory == AT_FDCWD || name[0] == '/')) {
-    return openUpload(name, taken, mode, [directory](const char* path, int how, mode_t as) {
-      return real(directory, path, how, as);
-    });
-  }
-  const int fd = real(directory, name, taken, mode);
-  rememberWriteOnly(fd, taken);
-  return fd;
+  if (directory != AT_FDCWD && name[0] != '/') return real(directory, name, flags, mode);
+  return openUnderRules(name, flags, mode, [](const char* path, int how, mode_t as) {
+    return real(AT_FDCWD, path, how, as);
+  });
 }
 
 int close(int fd) {
