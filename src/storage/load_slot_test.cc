@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "storage/store_slot_fixture.h"
+#include "store_slot_fixture.h"
 
 namespace {
 
