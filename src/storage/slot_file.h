@@ -110,6 +110,24 @@ LockResult lockFile(const FileHandle& file, LockKind kind);
 // Lets go of the lock, keeping the file open.
 void unlockFile(const FileHandle& file);
 
+// A lock of the open file held for as long as the guard lives: taken as
+// lockFile takes it, and let go at the end of the guard's scope.
+class FileLock {
+ public:
+  FileLock(const FileHandle& file, LockKind kind) : file_(&file), result_(lockFile(file, kind)) {}
+  ~FileLock() {
+    if (result_ == LockResult::kLocked) unlockFile(*file_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  LockResult result() const { return result_; }
+
+ private:
+  const FileHandle* file_;
+  LockResult result_;
+};
+
 // Flushes the names in the working directory to disk, so that a file made
 // or removed there stays made or removed after a power loss.
 bool syncWorkingDirectory();

@@ -1,4 +1,4 @@
-#include "storage/slot_dialogue.h"
+#include "slot_io/slot_dialogue.h"
 
 #include <string>
 
