@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "storage/file_buffers.h"
 #include "storage/leftover_copy.h"
 #include "storage/slot_file.h"
 #include "storage/slot_line.h"
