@@ -9,11 +9,12 @@
 #include <utility>
 #include <vector>
 
-#include "console/encoding.h"
 #include "magic_lists.h"
 #include "scripted_console.h"
 #include "simulation/use_probability.h"
 #include "start_picks.h"
+#include "text/encoding.h"
+#include "text/number.h"
 #include "texts.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <memory>
 
-#include "console/write_all.h"
 #include "storage/slot_file.h"
 #include "storage/slot_file_platform.h"
+#include "text/write_all.h"
 
 struct PlatformFile {
   int fd;

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "console/encoding.h"
 #include "console/platform.h"
 #include "program.h"
+#include "text/encoding.h"
 
 namespace {
 

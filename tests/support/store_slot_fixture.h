@@ -14,6 +14,7 @@
 #include "magic/field.h"
 #include "magic_lists.h"
 #include "scripted_console.h"
+#include "slot_io/slot_dialogue.h"
 #include "storage/slot_line.h"
 #include "storage/store_slot.h"
 #include "texts.h"
