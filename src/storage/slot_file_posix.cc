@@ -60,8 +60,9 @@ bool mayNotBeWritten(int error) {
 }
 
 // The lock's byte as an open file description lock: owned by the open file,
-// not the process, so that two opens in one program exclude each other as
-// two programs do.
+// not the process. A classic POSIX lock is dropped when the process closes
+// any descriptor of the file, and a save opens and closes a second one mid
+// way (to read the rewrite back) while it must keep the file locked.
 int setLock(int fd, short type) {
   struct flock lock {};
   lock.l_type = type;
