@@ -6,8 +6,8 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/number.h"
 #include "scripted_console.h"
+#include "text/number.h"
 
 namespace {
 

@@ -1,15 +1,12 @@
 #include "console/console.h"
 
-#include <array>
-#include <cstdio>
+#include "text/number.h"
 
 namespace {
 
 // Output is held until a line end or a read; a run of output longer than
 // this leaves in pieces of this size.
 constexpr std::size_t kOutputBufferSize = std::size_t{64} << 10;
-// Room for any double in %g: sign, six digits, point, exponent.
-constexpr std::size_t kDoubleTextSize = 32;
 
 // The cache holds the program's own texts: a few hundred short literals and
 // the fifty-odd magic names. A longer text (a whole grid view) is converted
@@ -94,14 +91,6 @@ void writeRaw(Console& console, std::string_view bytes) {
 }
 
 void writeNumber(Console& console, long long value) { writeRaw(console, std::to_string(value)); }
-
-// %g is what a stream writes by default; printf's, not a string stream's,
-// so that the program links no stream classes.
-std::string doubleText(double value) {
-  std::array<char, kDoubleTextSize> text{};
-  const int length = std::snprintf(text.data(), text.size(), "%g", value);
-  return {text.data(), static_cast<std::size_t>(length)};
-}
 
 void writeDouble(Console& console, double value) { writeRaw(console, doubleText(value)); }
 

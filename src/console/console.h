@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-#include "console/encoding.h"
 #include "console/input.h"
 #include "console/platform.h"
 #include "console/text_cache.h"
+#include "text/encoding.h"
 
 // Thrown by a read when the input has ended (or reading failed): there is
 // nothing left to answer with, wherever the dialogue stands. An exception,
@@ -47,10 +47,7 @@ void writeLine(Console& console, std::string_view utf8);
 void writeRaw(Console& console, std::string_view bytes);
 // Writes an integer in decimal, as the standard stream writes it.
 void writeNumber(Console& console, long long value);
-// A double as the standard stream writes it by default (general format, 6
-// significant digits): 3.125, 12.5, 100.
-std::string doubleText(double value);
-// Writes doubleText of the value.
+// Writes doubleText (text/number.h) of the value.
 void writeDouble(Console& console, double value);
 // Hands everything written so far to the device.
 void flush(Console& console);

@@ -14,7 +14,7 @@
 
 #include "console/locale_encoding.h"
 #include "console/platform.h"
-#include "console/write_all.h"
+#include "text/write_all.h"
 
 namespace {
 

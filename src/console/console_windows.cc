@@ -13,7 +13,7 @@
 
 #include "console/console_windows_text.h"
 #include "console/platform.h"
-#include "console/write_all.h"
+#include "text/write_all.h"
 
 namespace {
 

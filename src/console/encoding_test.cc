@@ -1,5 +1,4 @@
-#include "console/encoding.h"
-
+// The console's conversion of the program's UTF-8 texts.
 #include <gtest/gtest.h>
 
 #include "console/platform.h"
@@ -29,12 +28,4 @@ TEST(EncodeText, ReplacesWhatTheEncodingCannotHold) {
   EXPECT_EQ(convertText("a😀b", ConsoleEncoding::kShiftJis), "a?b");
   EXPECT_EQ(convertText("a\xE3\x81", ConsoleEncoding::kShiftJis), "a?");  // a broken sequence
   EXPECT_EQ(convertText("a😀b", ConsoleEncoding::kEucJp), "a?b");
-}
-
-TEST(TextColumns, CountsFullWidthCharactersTwice) {
-  for (const ConsoleEncoding encoding : {ConsoleEncoding::kShiftJis, ConsoleEncoding::kUtf8}) {
-    EXPECT_EQ(textColumns("アポカリプス", encoding), 12);
-    EXPECT_EQ(textColumns("  デス  ", encoding), 8);
-    EXPECT_EQ(textColumns("", encoding), 0);
-  }
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "console/number.h"
 #include "console/platform.h"
+#include "text/number.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "console/encoding.h"
+#include "text/encoding.h"
 
 // What the process learns about its locale at start-up.
 struct LocaleFacts {

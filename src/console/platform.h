@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "console/encoding.h"
 #include "console/user_language.h"
+#include "text/encoding.h"
 
 // The two ends of a console: the bytes the user types and the bytes shown.
 class ConsoleDevice {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "console/encoding.h"
+#include "text/encoding.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/encoding.h"
+#include "text/encoding.h"
 
 using MagicId = std::int32_t;  // 1 to 50 name magics, 0 is an empty place
 

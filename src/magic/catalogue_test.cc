@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/platform.h"
+#include "texts.h"
 
 namespace {
 
@@ -24,9 +24,7 @@ constexpr std::size_t kTableRows = 10;
 // The table's rows as magicHelpText writes them, without their line ends:
 // what follows the empty line and the heading.
 std::vector<std::string> tableRows(MagicHelpForm form) {
-  std::vector<std::string> lines;
-  std::istringstream text(magicHelpText(form, ConsoleEncoding::kShiftJis));
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
+  const std::vector<std::string> lines = linesOf(magicHelpText(form, ConsoleEncoding::kShiftJis));
   const std::size_t headingLines = 2;
   if (lines.size() < headingLines) return {};
   return {lines.begin() + headingLines, lines.end()};

@@ -2,16 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <vector>
+
+#include "texts.h"
 
 namespace {
 
 std::vector<std::string> gridLines(const MagicField& field) {
-  std::vector<std::string> lines;
-  std::istringstream text(fieldGridText(field, ConsoleEncoding::kShiftJis));
-  for (std::string line; std::getline(text, line);) lines.push_back(line);
-  return lines;
+  return linesOf(fieldGridText(field, ConsoleEncoding::kShiftJis));
 }
 
 const std::string kEmptyRow =

@@ -11,16 +11,10 @@
 
 #include "console/console.h"
 #include "console/user_language.h"
+#include "shell/command_line_reply.h"
 
 // The exit status of a command line that cannot be understood.
 constexpr int kUsageStatus = 2;
-
-// What the program does for its arguments instead of starting.
-struct CommandLineReply {
-  std::string output;  // for standard output, in the console's encoding
-  std::string errors;  // for standard error, likewise
-  int status = 0;
-};
 
 // The reply to one or more arguments (the program's name left out): any
 // argument that is not an option is named in the error, else the first

@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <regex>
-#include <sstream>
 
 #include "console/platform.h"
+#include "texts.h"
 
 namespace {
 
@@ -138,8 +138,7 @@ TEST(CommandLine, HelpTellsWhatAPlayerNeedsOnEightyColumns) {
     for (const char* needed : c.needed) {
       EXPECT_NE(help.find(needed), std::string::npos) << needed;
     }
-    std::istringstream lines(help);
-    for (std::string line; std::getline(lines, line);) {
+    for (const std::string& line : linesOf(help)) {
       EXPECT_LT(textColumns(line, ConsoleEncoding::kShiftJis), 80) << line;
     }
     for (const ConsoleEncoding encoding : {ConsoleEncoding::kEucJp, ConsoleEncoding::kShiftJis}) {

@@ -7,8 +7,8 @@
 #include "edit/set_magic.h"
 #include "simulation/battle_turn.h"
 #include "simulation/use_probability.h"
-#include "storage/load_slot.h"
-#include "storage/save_slot.h"
+#include "slot_io/input_slot.h"
+#include "slot_io/output_slot.h"
 
 namespace {
 

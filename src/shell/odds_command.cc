@@ -5,21 +5,21 @@
 
 #include "console/platform.h"
 #include "simulation/odds_view.h"
-#include "storage/load_slot.h"
 #include "storage/slot_line.h"
+#include "storage/stored_slots.h"
 
 namespace {
 
 constexpr int kFileStatus = 1;
 
-bool holdsAnything(const SavedSlot& saved) {
+bool holdsAnything(const StoredSlot& saved) {
   if (saved.read == SlotRead::kMissing) return false;
   return saved.read == SlotRead::kBadLine ||
          std::any_of(saved.field.begin(), saved.field.end(),
                      [](MagicId value) { return value != kEmptyPlace; });
 }
 
-void appendSlot(std::string& text, const SavedSlot& saved, ConsoleEncoding encoding) {
+void appendSlot(std::string& text, const StoredSlot& saved, ConsoleEncoding encoding) {
   text += "スロット" + std::to_string(saved.slot) + "\n";
   switch (saved.read) {
     case SlotRead::kNumbers:
@@ -31,15 +31,14 @@ void appendSlot(std::string& text, const SavedSlot& saved, ConsoleEncoding encod
       text += "\n";
       break;
     case SlotRead::kMissing:
-    case SlotRead::kReadFailed:  // not in a SavedSlot: the whole report fails instead
       text += "  magicfield.datにスロット" + std::to_string(saved.slot) + "がありません\n";
       break;
   }
 }
 
-std::string reportText(const std::vector<SavedSlot>& slots, ConsoleEncoding encoding) {
+std::string reportText(const std::vector<StoredSlot>& slots, ConsoleEncoding encoding) {
   std::string text;
-  for (const SavedSlot& saved : slots) {
+  for (const StoredSlot& saved : slots) {
     if (!text.empty()) text += '\n';
     appendSlot(text, saved, encoding);
   }
@@ -53,7 +52,7 @@ CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding) {
   if (everySlot) {
     for (int slot = 1; slot <= kSlotCount; ++slot) slots.push_back(slot);
   }
-  SavedSlots saved = readSavedSlots(slots);
+  StoredSlots saved = readStoredSlots(slots);
   if (saved.problem) {
     return {"", convertText(slotMessageText(*saved.problem), encoding), kFileStatus};
   }
@@ -63,7 +62,7 @@ CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding) {
       saved.interruptedSave ? convertText(slotMessageText(SlotMessage::kInterruptedSave), encoding)
                             : std::string();
   if (everySlot) {
-    std::erase_if(saved.slots, [](const SavedSlot& slot) { return !holdsAnything(slot); });
+    std::erase_if(saved.slots, [](const StoredSlot& slot) { return !holdsAnything(slot); });
     if (saved.slots.empty()) {
       return {convertText("magicfield.datに空でないスロットがありません\n", encoding), warning, 0};
     }

@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "shell/command_line.h"
+#include "shell/command_line_reply.h"
+#include "text/encoding.h"
 
 // The report of the slots (1 to 8), in the order given, or of every slot
 // that holds anything when none is given. Status 1, with the slot file's

@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/encoding.h"
 #include "simulation/use_probability.h"
+#include "text/encoding.h"
+#include "text/number.h"
 
 namespace {
 

@@ -2,21 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <optional>
 #include <random>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "console/encoding.h"
 #include "magic_lists.h"
 #include "scripted_console.h"
-#include "simulation/battle_turn.h"
 #include "simulation/use_probability.h"
+#include "start_picks.h"
+#include "text/encoding.h"
+#include "text/number.h"
+#include "texts.h"
 
 namespace {
 
@@ -61,8 +60,7 @@ ParsedOdds parseOdds(const std::string& text) {
   static const std::string notCastableHeading = "  セリュカが使用できない値";
   ParsedOdds parsed;
   bool inNotCastable = false;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
+  for (const std::string& line : linesOf(text)) {
     std::smatch match;
     std::smatch rest;
     if (std::regex_match(line, heading)) {
@@ -107,22 +105,11 @@ std::string chanceTheDialogueGives(const MagicField& field, MagicId magic) {
   return match[1].str() + "%";
 }
 
-std::string describe(const MagicField& field) {
-  std::string text;
-  for (const MagicId value : field) text += std::to_string(value) + " ";
-  return text;
-}
-
 // Checks the report of the list against the battle turn over all 32 starts
 // and against the S command, and that its chances add up to 100%.
 void checkOdds(const MagicField& field) {
-  SCOPED_TRACE(describe(field));
-  std::array<int, kPlaceCount> picks{};
-  int attacks = 0;
-  for (int start = 0; start < kPlaceCount; ++start) {
-    const std::optional<int> index = selectPlace(field, start);
-    index ? ++picks[static_cast<std::size_t>(*index)] : ++attacks;
-  }
+  SCOPED_TRACE(fieldText(field));
+  const auto [picks, attacks] = picksOverAllStarts(field);
   const ParsedOdds odds = parseOdds(oddsText(field, kShiftJis));
 
   EXPECT_EQ(odds.normalAttack, attacks == kPlaceCount);

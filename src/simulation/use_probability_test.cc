@@ -2,25 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <initializer_list>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <utility>
 
 #include "magic_lists.h"
 #include "scripted_console.h"
-#include "simulation/battle_turn.h"
+#include "start_picks.h"
 
 namespace {
-
-std::string describe(const MagicField& field) {
-  std::ostringstream text;
-  for (const MagicId value : field) text << value << ' ';
-  return text.str();
-}
 
 // Runs the dialogue on the typed lines and gives what it wrote, in UTF-8.
 std::string askProbability(const MagicField& field, const std::string& typed) {
@@ -51,12 +43,7 @@ TEST(UseProbability, AgreesWithTheTurnsOverAllThirtyTwoStarts) {
   std::mt19937 random(4321);
   for (int list = 0; list < 5000; ++list) {
     const MagicField field = randomField(random);
-    std::array<int, kPlaceCount> picks{};
-    int attacks = 0;
-    for (int start = 0; start < kPlaceCount; ++start) {
-      const std::optional<int> index = selectPlace(field, start);
-      index ? ++picks[static_cast<std::size_t>(*index)] : ++attacks;
-    }
+    const auto [picks, attacks] = picksOverAllStarts(field);
     bool anyCastable = false;
     for (const MagicId magic : field) {
       if (!isCastable(magic)) continue;
@@ -64,9 +51,9 @@ TEST(UseProbability, AgreesWithTheTurnsOverAllThirtyTwoStarts) {
       const int held = findHeldPlace(field, magic).value();
       EXPECT_EQ(useProbability(countRunBefore(field, held)),
                 100.0 * picks[static_cast<std::size_t>(held)] / kPlaceCount)
-          << "magic " << magic << " in " << describe(field);
+          << "magic " << magic << " in " << fieldText(field);
     }
-    EXPECT_EQ(attacks, anyCastable ? 0 : kPlaceCount) << describe(field);
+    EXPECT_EQ(attacks, anyCastable ? 0 : kPlaceCount) << fieldText(field);
   }
 }
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "storage/file_buffers.h"
+
 namespace {
 
 enum class Comparison { kEqual, kDifferent, kOriginalUnreadable, kCopyUnreadable };

@@ -1,15 +1,13 @@
 // The two files of the slot store, and the few file operations that loading
-// and saving are built from, the same on every platform. Every operation
-// says whether it worked; none writes to the console.
+// and saving are built from, the same on every platform: the platform's
+// file API, implemented once for each (slot_file_posix.cc and the others).
+// Every operation says whether it worked; none writes to the console.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
-#include <string_view>
-#include <vector>
 
 constexpr const char* kSlotFileName = "magicfield.dat";
 constexpr const char* kCopyFileName = "tempfiled.tmp";
@@ -110,6 +108,24 @@ LockResult lockFile(const FileHandle& file, LockKind kind);
 // Lets go of the lock, keeping the file open.
 void unlockFile(const FileHandle& file);
 
+// A lock of the open file held for as long as the guard lives: taken as
+// lockFile takes it, and let go at the end of the guard's scope.
+class FileLock {
+ public:
+  FileLock(const FileHandle& file, LockKind kind) : file_(&file), result_(lockFile(file, kind)) {}
+  ~FileLock() {
+    if (result_ == LockResult::kLocked) unlockFile(*file_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  LockResult result() const { return result_; }
+
+ private:
+  const FileHandle* file_;
+  LockResult result_;
+};
+
 // Flushes the names in the working directory to disk, so that a file made
 // or removed there stays made or removed after a power loss.
 bool syncWorkingDirectory();
@@ -119,91 +135,3 @@ enum class Removal { kRemoved, kMissing, kFailed };
 // Removes the file by name and syncs the directory after it. kMissing: the
 // name was not there; kFailed: it could not be removed and is still there.
 Removal removeFile(const char* name);
-
-// Reads a file in chunks, and splits it into lines where asked to.
-struct FileReader {
-  explicit FileReader(const FileHandle& file);
-
-  PlatformFile* file;
-  std::vector<char> buffer;
-  std::size_t position = 0;
-  std::size_t length = 0;
-  bool failed = false;  // a read gave an error; the reader then stays at its end
-};
-
-// The next bytes of the file, as many as are at hand but at most `limit`;
-// empty at the end of the file or after a failure.
-std::string_view readChunk(FileReader& reader, std::size_t limit = std::string_view::npos);
-
-// The next piece of the current line: up to and including its line end when
-// that comes before the buffer runs out. A line of any length arrives in as
-// many pieces as it takes. Empty at the end of the file or after a failure.
-std::string_view readLinePiece(FileReader& reader);
-
-// One piece of a line, as walkLines hands it on.
-struct LinePiece {
-  int line = 0;          // the line's index, from 0
-  std::string_view raw;  // as read, with the line end when the line ends here
-  bool startsLine = false;
-
-  bool endsLine() const { return raw.back() == '\n'; }
-  std::string_view text() const { return endsLine() ? raw.substr(0, raw.size() - 1) : raw; }
-};
-
-// Where walkLines stopped: after `lines` whole lines, with some bytes of the
-// next one read when `openLine`; `failed` when reading failed.
-struct LineWalk {
-  int lines = 0;
-  bool openLine = false;
-  bool failed = false;
-};
-
-// Reads the file from where the reader stands and hands every piece of its
-// lines to `visit`, which returns false to stop the walk there. No line is
-// ever held whole.
-template <typename Visit>
-LineWalk walkLines(FileReader& reader, Visit visit) {
-  LineWalk walk;
-  for (LinePiece piece; !(piece.raw = readLinePiece(reader)).empty();) {
-    piece.line = walk.lines;
-    piece.startsLine = !walk.openLine;
-    walk.openLine = !piece.endsLine();
-    if (!walk.openLine) ++walk.lines;
-    if (!visit(piece)) return walk;
-  }
-  walk.failed = reader.failed;
-  return walk;
-}
-
-// Writes to a file through a buffer; the first failure sticks, and nothing
-// more is written after it.
-struct FileWriter {
-  explicit FileWriter(FileHandle& file) : file(file) {}
-
-  FileHandle& file;
-  std::string pending;
-  std::uint64_t written = 0;  // bytes handed to the file so far, pending ones included
-  bool failed = false;
-};
-
-void writeToFile(FileWriter& writer, std::string_view bytes);
-
-// Writes what is pending, cuts the file where its bytes end (some file
-// systems ignore the emptying at the open), flushes it to disk and closes
-// it; true when every step worked, so that the file is known to be whole on
-// disk.
-bool finishFile(FileWriter& writer);
-
-// Compares a file, read from where it stands, with the bytes it should
-// hold, handed over in pieces.
-struct FileMatcher {
-  explicit FileMatcher(const FileHandle& file) : reader(file) {}
-
-  FileReader reader;
-  bool differs = false;  // a byte differed, or the file ended first
-};
-
-void matchBytes(FileMatcher& matcher, std::string_view bytes);
-
-// True when the file held the bytes handed over and nothing after them.
-bool matchedToEnd(FileMatcher& matcher);

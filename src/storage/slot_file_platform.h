@@ -1,6 +1,7 @@
 // The calls beneath the slot store's file operations in which the platforms
-// differ. slot_file_posix.cc and slot_file_windows.cc each implement these
-// and the platform's part of slot_file.h; slot_file.cc builds the rest.
+// differ. slot_file_posix.cc, slot_file_windows.cc and slot_file_web.cc each implement these
+// and the platform's part of slot_file.h; slot_file.cc and file_buffers.cc
+// build the rest on them.
 #pragma once
 
 #include <cstddef>

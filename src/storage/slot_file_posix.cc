@@ -8,9 +8,9 @@
 #include <cerrno>
 #include <memory>
 
-#include "console/write_all.h"
 #include "storage/slot_file.h"
 #include "storage/slot_file_platform.h"
+#include "text/write_all.h"
 
 struct PlatformFile {
   int fd;
@@ -60,8 +60,9 @@ bool mayNotBeWritten(int error) {
 }
 
 // The lock's byte as an open file description lock: owned by the open file,
-// not the process, so that two opens in one program exclude each other as
-// two programs do.
+// not the process. A classic POSIX lock is dropped when the process closes
+// any descriptor of the file, and a save opens and closes a second one mid
+// way (to read the rewrite back) while it must keep the file locked.
 int setLock(int fd, short type) {
   struct flock lock {};
   lock.l_type = type;

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "console/write_all.h"
 #include "storage/slot_file.h"
 #include "storage/slot_file_platform.h"
+#include "text/write_all.h"
 
 struct PlatformFile {
   HANDLE handle;

@@ -14,7 +14,7 @@
 
 #include "storage/slot_file.h"
 #include "storage/store_slot.h"
-#include "storage/store_slot_fixture.h"
+#include "store_slot_fixture.h"
 
 // Links need a privilege a test cannot count on, and there are no named
 // pipes in a folder: the portable plants are all there are.
@@ -150,22 +150,46 @@ TEST_F(StoreSlotTest, AFileHeldForGoodStopsTheSaveAfterTheRetries) {
   }
 }
 
-// A scanner that shares deletes keeps a file it holds; where the system can
-// free the name at once (NTFS since Windows 10 1607), the next save finds it
-// free. Wine cannot, and its delete waits for the last handle.
-TEST_F(StoreSlotTest, ARemovedCopyLeavesItsNameAtOnce) {
+// Whether this system frees the name of a file deleted while another
+// handle holds it (NTFS since Windows 10 1607; not wine): a probe file held
+// open, asked to go at once, then looked for.
+bool namesGoAtOnce() {
+  constexpr auto kDispositionInfoEx = static_cast<FILE_INFO_BY_HANDLE_CLASS>(21);
+  constexpr DWORD kDeleteAtOnce = 0x1 | 0x2;  // delete, with POSIX semantics
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  if (!writeWholeFile("probe", "x")) return false;
+  const HANDLE held = CreateFileA("probe", GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE deleter = CreateFileA("probe", DELETE, kShareAll, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr);
+  DWORD flags = kDeleteAtOnce;
+  SetFileInformationByHandle(deleter, kDispositionInfoEx, &flags, sizeof flags);
+  CloseHandle(deleter);
+  const bool gone = !std::filesystem::exists("probe");
+  CloseHandle(held);
+  std::filesystem::remove("probe");
+  return gone;
+}
+
+// A scanner that shares deletes keeps a file it holds. Where the system
+// frees the name at once, the next save finds it free; elsewhere the name
+// stays until the scanner lets go, and then goes with it.
+TEST_F(StoreSlotTest, ARemovedCopyLeavesItsNameAsSoonAsTheSystemCan) {
+  const bool atOnce = namesGoAtOnce();
   put("tempfiled.tmp", "x");
   const HANDLE other = CreateFileA("tempfiled.tmp", GENERIC_READ,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   ASSERT_NE(other, INVALID_HANDLE_VALUE);
   EXPECT_EQ(removeFile(kCopyFileName), Removal::kRemoved);
-  const bool stays = exists("tempfiled.tmp");
-  if (!stays) {
+  EXPECT_EQ(exists("tempfiled.tmp"), !atOnce) << (atOnce ? "at once" : "on the last close");
+  if (atOnce) {
     EXPECT_TRUE(openForWriting(kCopyFileName, Links::kRefuse, true).isOpen());
   }
   CloseHandle(other);
-  if (stays) GTEST_SKIP() << "this system keeps a deleted file's name while it is open";
+  if (!atOnce) {
+    EXPECT_FALSE(exists("tempfiled.tmp"));
+  }
 }
 
 // Another program's lock is waited for; only a file system without such

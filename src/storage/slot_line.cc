@@ -1,6 +1,6 @@
 #include "storage/slot_line.h"
 
-#include "console/number.h"
+#include "text/number.h"
 
 namespace {
 

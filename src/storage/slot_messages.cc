@@ -40,10 +40,6 @@ std::string_view slotMessageText(SlotMessage message) {
   return kSlotMessages[static_cast<std::size_t>(message)];
 }
 
-void writeSlotMessage(Console& console, SlotMessage message) {
-  write(console, slotMessageText(message));
-}
-
 std::optional<SlotMessage> lockFailure(LockResult result) {
   switch (result) {
     case LockResult::kLocked:

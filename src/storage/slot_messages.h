@@ -5,7 +5,6 @@
 #include <optional>
 #include <string_view>
 
-#include "console/console.h"
 #include "storage/slot_file.h"
 
 enum class SlotMessage {
@@ -27,9 +26,6 @@ enum class SlotMessage {
   kLoaded,
   kSaved,
 };
-
-// Writes the message, with the line ends it has.
-void writeSlotMessage(Console& console, SlotMessage message);
 
 // The message's text, UTF-8, with the line ends it has.
 std::string_view slotMessageText(SlotMessage message);

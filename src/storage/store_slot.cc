@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "storage/file_buffers.h"
 #include "storage/leftover_copy.h"
 #include "storage/slot_file.h"
 #include "storage/slot_line.h"
@@ -225,6 +226,13 @@ StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField&
 // The file stays open, and so locked, from before the leftover check until
 // the copy is gone or the failure is dealt with: the rewrite writes through
 // a descriptor of its own, and the lock belongs to this one.
+bool slotFileOpens() {
+  FileHandle file = openForReading(kSlotFileName, Links::kFollow);
+  const bool opens = file.isOpen();
+  if (opens) closeFile(file);  // read only: nothing to lose when this close fails
+  return opens;
+}
+
 StoreOutcome storeSlot(int slot, const MagicField& field) {
   const SavingFile saving = openForSaving(kSlotFileName);
   if (!saving.file.isOpen()) return failed(SlotMessage::kFileUnreadable);

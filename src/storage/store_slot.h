@@ -20,6 +20,10 @@ struct StoreOutcome {
   bool oneWayFolder = false;           // the folder could not lock the save against others
 };
 
+// Whether magicfield.dat can be opened at all: checked before the player is
+// asked anything, as storeSlot opens the file again itself.
+bool slotFileOpens();
+
 // Saves the list into the slot (1 to 8). Every other line of the file comes
 // back byte for byte, a missing last line end added; a file too short to
 // hold the slot is completed with an empty header and empty slots. Waits for

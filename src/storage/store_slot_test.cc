@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "storage/slot_file.h"
-#include "storage/store_slot_fixture.h"
+#include "store_slot_fixture.h"
 
 namespace {
 

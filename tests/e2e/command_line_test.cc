@@ -5,11 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <initializer_list>
 
-#include "console/encoding.h"
 #include "console/platform.h"
 #include "program.h"
+#include "text/encoding.h"
 
 namespace {
 
@@ -20,23 +19,13 @@ struct OptionRun {
 
 // Runs the program with the arguments and a line of answers that would end
 // it at once, should it start the interactive program after all.
-OptionRun runWith(const std::vector<std::string>& arguments,
-                  const std::vector<std::string>& environment) {
+OptionRun runOption(const std::vector<std::string>& arguments,
+                    const std::vector<std::string>& environment) {
   ScratchDirectory directory;
-  std::vector<std::string> argv = {programPath()};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
   OptionRun result;
-  result.run = runProgram(argv, directory.path, environment, "E\ny\n");
+  result.run = runSeryukaWith(directory, arguments, "E\ny\n", environment);
   result.directoryStaysEmpty = std::filesystem::is_empty(directory.path);
   return result;
-}
-
-// The locale's variables as given, and no others.
-std::vector<std::string> withVariables(std::initializer_list<std::string> variables) {
-  std::vector<std::string> environment = programEnvironment("");
-  std::erase(environment, "LC_ALL=");
-  environment.insert(environment.end(), variables);
-  return environment;
 }
 
 }  // namespace
@@ -49,21 +38,21 @@ TEST(CommandLine, HelpAndVersionAnswerOnStandardOutputInTheUsersLanguage) {
     std::vector<std::string> environment;
     std::string output;
   } cases[] = {
-      {{"--help"}, withVariables({"LC_ALL=C"}), english},
-      {{"--help"}, withVariables({"LANG=ja_JP.UTF-8"}), japanese},
-      {{"-h"}, withVariables({}), english},  // no locale at all
-      {{"-h"}, withVariables({"LC_ALL=C.UTF-8", "LANGUAGE=ja"}), english},
-      {{"-h"}, withVariables({"LANG=de_DE.UTF-8", "LANGUAGE=ja"}), japanese},
-      {{"-h"}, withVariables({"LANG=ja_JP.SJIS", "LC_MESSAGES=en_US.UTF-8"}), english},
+      {{"--help"}, environmentWith({"LC_ALL=C"}), english},
+      {{"--help"}, environmentWith({"LANG=ja_JP.UTF-8"}), japanese},
+      {{"-h"}, environmentWith({}), english},  // no locale at all
+      {{"-h"}, environmentWith({"LC_ALL=C.UTF-8", "LANGUAGE=ja"}), english},
+      {{"-h"}, environmentWith({"LANG=de_DE.UTF-8", "LANGUAGE=ja"}), japanese},
+      {{"-h"}, environmentWith({"LANG=ja_JP.SJIS", "LC_MESSAGES=en_US.UTF-8"}), english},
       {{"-h"},
-       withVariables({"LC_ALL=ja_JP.SJIS"}),
+       environmentWith({"LC_ALL=ja_JP.SJIS"}),
        convertText(japanese, ConsoleEncoding::kShiftJis)},
-      {{"-V"}, withVariables({"LC_ALL=C"}), "seryuka " SERYUKA_VERSION "\n"},
-      {{"--version"}, withVariables({"LANG=ja_JP.UTF-8"}), "seryuka " SERYUKA_VERSION "\n"},
+      {{"-V"}, environmentWith({"LC_ALL=C"}), "seryuka " SERYUKA_VERSION "\n"},
+      {{"--version"}, environmentWith({"LANG=ja_JP.UTF-8"}), "seryuka " SERYUKA_VERSION "\n"},
   };
   for (const auto& c : cases) {
     const std::string what = c.arguments[0] + " with " + c.environment.back();
-    const OptionRun option = runWith(c.arguments, c.environment);
+    const OptionRun option = runOption(c.arguments, c.environment);
     EXPECT_EQ(option.run.exitStatus, 0) << what;
     EXPECT_EQ(option.run.output, c.output) << what;
     EXPECT_EQ(option.run.errors, "") << what;
@@ -83,7 +72,7 @@ TEST(CommandLine, AnyOtherArgumentIsOneLineOnStandardError) {
   for (const auto& language : languages) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"--bogus"}, {"magicfield.dat"}, {"-h", "-x"}, {""}}) {
-      const OptionRun option = runWith(arguments, withVariables({language.language}));
+      const OptionRun option = runOption(arguments, environmentWith({language.language}));
       const std::string& errors = option.run.errors;
       EXPECT_EQ(option.run.exitStatus, 2) << errors;  // what a caller sees
       EXPECT_EQ(option.run.output, "");

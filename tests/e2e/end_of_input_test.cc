@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "console/encoding.h"
 #include "program.h"
+#include "text/encoding.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "console/encoding.h"
 #include "console/platform.h"
 #include "program.h"
+#include "text/encoding.h"
 
 namespace {
 
@@ -16,15 +16,12 @@ namespace {
 // output holds kanji, kana, the wave dash ～ and the dash ―.
 const char* const kAnswers = "S\nM\n1\nH\n99\n.\nE\nE\nY\nR\nS\nH\n99\n.\nE\nY\nE\ny\n";
 
-// The environment with the given locale variables and no LC_ALL of its own;
-// LOCPATH points the C library at `localeFolder` alone.
+// The environment with the given locale variables, with LOCPATH pointing
+// the C library at `localeFolder` alone.
 std::vector<std::string> localeEnvironment(const std::string& localeFolder,
-                                           const std::vector<std::string>& variables) {
-  std::vector<std::string> environment = programEnvironment("");
-  std::erase(environment, "LC_ALL=");
-  environment.push_back("LOCPATH=" + localeFolder);
-  environment.insert(environment.end(), variables.begin(), variables.end());
-  return environment;
+                                           std::vector<std::string> variables) {
+  variables.push_back("LOCPATH=" + localeFolder);
+  return environmentWith(variables);
 }
 
 // What the program writes for kAnswers in a locale the C library has.

@@ -20,19 +20,12 @@ namespace {
 // The worked list of the use probability in slot 2, a magic held twice and
 // a value outside 0 to 50 in slot 5, a bad line in slot 7, the rest empty.
 std::string savedFile() {
-  std::string file = "seryuka slots\n";
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    if (slot == 2) {
-      file += slotLine(fieldWith({{1, 10}, {3, 1}, {5, 14}}), slot);
-    } else if (slot == 5) {
-      file += slotLine(fieldWith({{2, 14}, {3, 10}, {6, 14}, {11, 999}}), slot);
-    } else if (slot == 7) {
-      file += " 01   02\n";
-    } else {
-      file += slotLine(MagicField{}, slot);
-    }
-  }
-  return file;
+  return slotFile([](int slot) {
+    if (slot == 2) return slotLine(fieldWith({{1, 10}, {3, 1}, {5, 14}}), slot);
+    if (slot == 5) return slotLine(fieldWith({{2, 14}, {3, 10}, {6, 14}, {11, 999}}), slot);
+    if (slot == 7) return std::string(" 01   02\n");
+    return emptySlot(slot);
+  });
 }
 
 const std::string kSlot2 =
@@ -52,14 +45,6 @@ const std::string kSlot5 =
     "    11   Not Found!\n";
 const std::string kSlot7 = "スロット7\n  magicfield.datのフォーマットが不適です\n";
 
-// The program run in `directory` with `arguments` after its name.
-ProgramRun runWith(const ScratchDirectory& directory, const std::vector<std::string>& arguments,
-                   const std::string& input = "", const std::string& locale = "C.UTF-8") {
-  std::vector<std::string> argv = {programPath()};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
-  return runProgram(argv, directory.path, programEnvironment(locale), input);
-}
-
 struct OddsRun {
   ProgramRun run;
   bool fileUntouched = false;  // the slot file as it was, and nothing beside it
@@ -76,7 +61,7 @@ OddsRun runOdds(const std::string& slotFile, const std::vector<std::string>& slo
   arguments.insert(arguments.end(), slots.begin(), slots.end());
   OddsRun odds;
   // Answers that would end the dialogues at once, should they start.
-  odds.run = runWith(directory, arguments, "E\ny\n", locale);
+  odds.run = runSeryukaWith(directory, arguments, "E\ny\n", programEnvironment(locale));
   const auto entries = std::distance(std::filesystem::directory_iterator(directory.path),
                                      std::filesystem::directory_iterator());
   std::string after;
@@ -162,7 +147,7 @@ TEST(Odds, AMistakeInTheArgumentsIsOneLineOnStandardErrorAndStatusTwo) {
   for (const auto& c : cases) {
     ScratchDirectory directory;
     ASSERT_TRUE(writeWholeFile(directory.path + "/" + kSlotFileName, savedFile()));
-    const ProgramRun run = runWith(directory, c.arguments, "E\ny\n");
+    const ProgramRun run = runSeryukaWith(directory, c.arguments, "E\ny\n");
     const std::string& errors = run.errors;
     EXPECT_EQ(run.exitStatus, 2) << errors;
     EXPECT_EQ(run.output, "") << errors;
@@ -187,7 +172,7 @@ TEST(Odds, AFileThatCannotBeReadIsItsMessageAndStatusOne) {
   for (const auto& c : cases) {
     std::filesystem::remove_all(path);
     c.make(path);
-    const ProgramRun run = runWith(directory, {"--odds"});
+    const ProgramRun run = runSeryukaWith(directory, {"--odds"});
     EXPECT_EQ(run.exitStatus, 1) << c.what;
     EXPECT_EQ(run.output, "") << c.what;
     EXPECT_EQ(run.errors, "magicfield.datが開けません Error01\n") << c.what;
@@ -201,7 +186,7 @@ TEST(Odds, AFileKeptLockedIsError09AndStatusOne) {
   ASSERT_TRUE(writeWholeFile(path, savedFile()));
   const SavingFile other = openForSaving(path.c_str());
   ASSERT_EQ(other.lock, LockResult::kLocked);
-  const ProgramRun run = runWith(directory, {"--odds", "2"});
+  const ProgramRun run = runSeryukaWith(directory, {"--odds", "2"});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.errors, "magicfield.datは他のプログラムが使用中です Error09\n");
@@ -216,7 +201,7 @@ TEST(Odds, TellsOfACopyLeftByAnInterruptedSave) {
   const std::string copy = "header\n" + slotLine(fieldWith({{1, 8}}), 1);
   ASSERT_TRUE(writeWholeFile(path, savedFile()));
   ASSERT_TRUE(writeWholeFile(copyPath, copy));
-  const ProgramRun run = runWith(directory, {"--odds", "2"});
+  const ProgramRun run = runSeryukaWith(directory, {"--odds", "2"});
   EXPECT_EQ(run.exitStatus, 0);
   EXPECT_EQ(run.output, kSlot2);
   EXPECT_EQ(
@@ -235,7 +220,7 @@ TEST(Odds, ALongLineBeforeTheSlotsCostsNoMemory) {
   ScratchDirectory directory;
   const std::string path = directory.path + "/" + kSlotFileName;
   ASSERT_TRUE(writeWholeFile(path, savedFile()));
-  const ProgramRun small = runWith(directory, {"--odds"});
+  const ProgramRun small = runSeryukaWith(directory, {"--odds"});
   ASSERT_EQ(small.exitStatus, 0);
 
   ASSERT_TRUE(writeWholeFile(path, ""));
@@ -243,7 +228,7 @@ TEST(Odds, ALongLineBeforeTheSlotsCostsNoMemory) {
   std::ofstream(path, std::ios::binary | std::ios::app)
       << "\n"
       << savedFile().substr(savedFile().find('\n') + 1);
-  const ProgramRun run = runWith(directory, {"--odds"});
+  const ProgramRun run = runSeryukaWith(directory, {"--odds"});
   EXPECT_EQ(run.exitStatus, 0) << run.errors;
   EXPECT_EQ(run.output, kSlot2 + "\n" + kSlot5 + "\n" + kSlot7);
   EXPECT_LT(run.peakMemoryKib, small.peakMemoryKib + 4096);

@@ -41,8 +41,7 @@ TEST(OutputFailure, APipeClosedAfterOneLineEndsTheProgramBySigpipeQuietly) {
   // Every place and every slot full: a report far longer than the pipe holds.
   MagicField full{};
   for (int place = 0; place < kPlaceCount; ++place) full[place] = place + 1;
-  std::string file = "seryuka slots\n";
-  for (int slot = 1; slot <= kSlotCount; ++slot) file += slotLine(full, slot);
+  const std::string file = slotFile([&full](int slot) { return slotLine(full, slot); });
   ScratchDirectory directory;
   ASSERT_TRUE(writeWholeFile(directory.path + "/" + kSlotFileName, file));
   const ProgramRun run = runProgramClosingOutputAfterLine({programPath(), "--odds"}, directory.path,

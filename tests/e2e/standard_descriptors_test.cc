@@ -15,17 +15,7 @@ namespace {
 // Place 1 gets magic 10, and the list goes to slot 5.
 const std::string kSaveSlot5 = "S\nM\n1\n10\ny\nE\n.\nI\nO\n5\ny\n";
 
-// The header and the eight slots, slot 5 holding `slot5`.
-std::string slotFileWith(const MagicField& slot5) {
-  std::string file = "header\n";
-  for (int slot = 1; slot <= kSlotCount; ++slot)
-    file += slotLine(slot == 5 ? slot5 : MagicField{}, slot);
-  return file;
-}
-
-std::string startingFile() { return slotFileWith(MagicField{}); }
-
-std::string savedFile() { return slotFileWith(fieldWith({{1, 10}})); }
+std::string savedFile() { return slotFileWith(5, fieldWith({{1, 10}})); }
 
 TEST(StandardDescriptors, ClosedOnesAreFilledAndNeverHoldAFile) {
   REQUIRE_TOOL(kStrace);

@@ -7,7 +7,6 @@
 #include <clocale>
 #include <cwchar>
 #include <random>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "magic/field.h"
 #include "magic_lists.h"
 #include "simulation/odds_view.h"
+#include "texts.h"
 
 namespace {
 
@@ -61,13 +61,6 @@ std::vector<int> markColumns(std::string_view line, char32_t mark) {
   }
   columns.push_back(measure.columns.back());
   return columns;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
 }
 
 // Every line that holds the mark has it at the same columns, and ends at

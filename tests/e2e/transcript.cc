@@ -3,6 +3,7 @@
 #include <sstream>
 
 #include "console/platform.h"
+#include "texts.h"
 
 namespace {
 
@@ -99,8 +100,7 @@ std::optional<Transcript> parseTranscript(const std::string& text, std::string* 
   Transcript transcript;
   TranscriptBody* body = nullptr;
   bool inHeader = true;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
+  for (const std::string& line : linesOf(text)) {
     if (line.rfind("--- ", 0) == 0) {
       inHeader = false;
       const std::string rest = line.substr(4);

@@ -28,7 +28,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/encoding.h"
+#include "text/encoding.h"
 
 // A body: runs of text with raw bytes between them.
 struct TranscriptBody {

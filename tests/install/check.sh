@@ -40,7 +40,7 @@ done
 
 echo "== scripts/test.sh in that folder again, a test broken on purpose"
 printf '\nTEST(BrokenOnPurpose, Fails) { FAIL() << "broken on purpose"; }\n' \
-  >>src/console/number_test.cc
+  >>src/text/number_test.cc
 if scripts/test.sh "$@" >"$work/broken.log" 2>&1; then
   tail -n 20 "$work/broken.log"
   fail "scripts/test.sh passed with a test broken on purpose"

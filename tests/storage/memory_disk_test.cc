@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "storage/file_buffers.h"
 #include "storage/slot_file.h"
 #include "storage/slot_file_platform.h"
 

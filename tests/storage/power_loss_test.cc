@@ -16,11 +16,11 @@
 
 #include "memory_disk.h"
 #include "slot_states.h"
-#include "storage/load_slot.h"
 #include "storage/slot_file.h"
 #include "storage/slot_line.h"
 #include "storage/slot_messages.h"
 #include "storage/store_slot.h"
+#include "storage/stored_slots.h"
 
 namespace {
 
@@ -127,7 +127,7 @@ void expectNextStart(const DiskFiles& files, const std::vector<SlotState>& state
   ASSERT_TRUE(slotFile) << when << ": magicfield.dat is gone";
   const bool differs = copyDiffers(*slotFile, fileIn(files, kCopyFileName));
 
-  const SavedSlots loaded = readSavedSlots({kNextSlot});
+  const StoredSlots loaded = readStoredSlots({kNextSlot});
   ASSERT_FALSE(loaded.problem) << when;
   EXPECT_EQ(loaded.interruptedSave, differs) << when;
   for (const SlotState& state : states) {

@@ -19,8 +19,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <map>
-#include <sstream>
 
 #include "magic_lists.h"
 #include "program.h"
@@ -122,8 +122,7 @@ std::vector<Call> traceSave() {
   replaceAll(text, std::filesystem::canonical(directory.path).string(), "DIR");
   std::vector<Call> calls;
   std::map<std::string, int> counts;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
+  for (const std::string& line : linesOf(text)) {
     // After the process id, which strace pads with spaces.
     const std::size_t start = line.find_first_not_of(' ', line.find(' '));
     const std::size_t paren = line.find('(', start);
@@ -322,28 +321,6 @@ bool setImmutable(const std::string& name, bool on) {
   return done;
 }
 
-TEST(SaveFault, AFileThatCannotBeWrittenKeepsItsLinesAndTheCopy) {
-  const SlotFiles files = slotFiles();
-  ScratchDirectory directory;
-  putSlotFile(directory, files.before);
-  const std::string slotFile = path(directory, "magicfield.dat");
-  if (!setImmutable(slotFile, true)) {
-    GTEST_SKIP() << "cannot make a file immutable here: " << std::strerror(errno);
-  }
-  const ProgramRun run = runSeryuka(directory, kSaveSlot5);
-  ASSERT_TRUE(setImmutable(slotFile, false));
-  EXPECT_TRUE(contains(run.output, "magicfield.datが開けません Error03\n")) << run.output;
-  EXPECT_FALSE(contains(run.output, kSaved));
-  EXPECT_EQ(contents(directory, "magicfield.dat"), files.before);
-  EXPECT_EQ(contents(directory, "tempfiled.tmp"), files.lines);
-
-  // The copy that Error03 leaves is no obstacle to the next save.
-  const ProgramRun next = runSeryuka(directory, kSaveSlot5);
-  EXPECT_TRUE(contains(next.output, kSaved)) << next.output;
-  EXPECT_EQ(contents(directory, "magicfield.dat"), files.after);
-  EXPECT_FALSE(contents(directory, "tempfiled.tmp"));
-}
-
 // Runs the program as the user nobody, in a directory nobody owns.
 struct NobodysDirectory {
   static constexpr uid_t kNobody = 65534;
@@ -365,47 +342,109 @@ struct NobodysDirectory {
   bool ready = false;
 };
 
-#define REQUIRE_NOBODY(nobody)                                                          \
-  REQUIRE_TOOL(kSetpriv);                                                               \
-  if (!(nobody).ready) GTEST_SKIP() << "cannot hand a directory to nobody (not root?)"; \
-  if ((nobody).run("").exitStatus != 0)                                                 \
-  GTEST_SKIP() << "the program cannot be run as nobody from here"
+// Something that stands in a save's way, made before the save and taken
+// away after it; the save must say so and keep the lines, and the next
+// save must go through.
+struct Obstacle {
+  const char* what;
+  bool asNobody;  // run as the user nobody, in a directory nobody owns
+  // Makes the obstacle beside the file; empty when made, else why not.
+  std::string (*make)(NobodysDirectory& nobody, const std::string& before);
+  bool (*takeAway)(NobodysDirectory& nobody);
+  const char* message;
+  // What stays in place of the copy: nothing, the file's lines, a directory.
+  enum class Copy { kNone, kLines, kDirectory } copy;
+};
 
-TEST(SaveFault, AReadOnlyFileAsAnotherUserGivesError03) {
-  NobodysDirectory nobody;
-  REQUIRE_NOBODY(nobody);
-  const SlotFiles files = slotFiles();
-  ASSERT_TRUE(nobody.give("magicfield.dat", files.before, 0444));
-  const ProgramRun run = nobody.run(kSaveSlot5);
-  EXPECT_TRUE(contains(run.output, "magicfield.datが開けません Error03\n")) << run.output;
-  EXPECT_FALSE(contains(run.output, kSaved));
-  EXPECT_EQ(contents(nobody.directory, "magicfield.dat"), files.before);
-  EXPECT_EQ(contents(nobody.directory, "tempfiled.tmp"), files.lines);
+const Obstacle kObstacles[] = {
+    {"a file that cannot be written, not even by root", false,
+     [](NobodysDirectory& nobody, const std::string& before) -> std::string {
+       putSlotFile(nobody.directory, before);
+       if (setImmutable(path(nobody.directory, "magicfield.dat"), true)) return "";
+       return std::string("cannot make a file immutable here: ") + std::strerror(errno);
+     },
+     [](NobodysDirectory& nobody) {
+       return setImmutable(path(nobody.directory, "magicfield.dat"), false);
+     },
+     "magicfield.datが開けません Error03\n", Obstacle::Copy::kLines},
+    {"a read-only file of another user", true,
+     [](NobodysDirectory& nobody, const std::string& before) -> std::string {
+       return nobody.give("magicfield.dat", before, 0444) ? "" : "cannot give nobody the file";
+     },
+     [](NobodysDirectory& nobody) {
+       return chmod(path(nobody.directory, "magicfield.dat").c_str(), 0644) == 0;
+     },
+     "magicfield.datが開けません Error03\n", Obstacle::Copy::kLines},
+    {"a directory where no copy can be made", true,
+     [](NobodysDirectory& nobody, const std::string& before) -> std::string {
+       if (!nobody.give("magicfield.dat", before, 0644)) return "cannot give nobody the file";
+       return chmod(nobody.directory.path.c_str(), 0555) == 0 ? "" : "cannot make it read-only";
+     },
+     [](NobodysDirectory& nobody) { return chmod(nobody.directory.path.c_str(), 0755) == 0; },
+     "tempfiled.tmpが開けません Error02\n", Obstacle::Copy::kNone},
+    {"a directory in place of the copy", false,
+     [](NobodysDirectory& nobody, const std::string& before) -> std::string {
+       putSlotFile(nobody.directory, before);
+       std::filesystem::create_directory(path(nobody.directory, "tempfiled.tmp"));
+       return "";
+     },
+     [](NobodysDirectory& nobody) {
+       return std::filesystem::remove(path(nobody.directory, "tempfiled.tmp"));
+     },
+     "tempfiled.tmpが開けません Error02\n", Obstacle::Copy::kDirectory},
+};
+
+// Why the program cannot be run as nobody here, or empty when it can.
+std::string whyNotAsNobody(NobodysDirectory& nobody) {
+  if (toolPath(kSetpriv).empty()) return "setpriv is not on PATH (Debian package util-linux)";
+  if (!nobody.ready) return "cannot hand a directory to nobody (not root?)";
+  if (nobody.run("").exitStatus != 0) return "the program cannot be run as nobody from here";
+  return "";
 }
 
-TEST(SaveFault, ADirectoryWhereNoCopyCanBeMadeGivesError02) {
-  NobodysDirectory nobody;
-  REQUIRE_NOBODY(nobody);
+TEST(SaveFault, AnObstacleIsSaidAndKeepsTheLinesAndTheNextSaveGoesThrough) {
   const SlotFiles files = slotFiles();
-  ASSERT_TRUE(nobody.give("magicfield.dat", files.before, 0644));
-  ASSERT_EQ(chmod(nobody.directory.path.c_str(), 0555), 0);
-  const ProgramRun run = nobody.run(kSaveSlot5);
-  EXPECT_TRUE(contains(run.output, "tempfiled.tmpが開けません Error02\n")) << run.output;
-  EXPECT_FALSE(contains(run.output, kSaved));
-  EXPECT_EQ(contents(nobody.directory, "magicfield.dat"), files.before);
-  EXPECT_FALSE(contents(nobody.directory, "tempfiled.tmp"));
-}
+  int tried = 0;
+  for (const Obstacle& obstacle : kObstacles) {
+    SCOPED_TRACE(obstacle.what);
+    NobodysDirectory nobody;
+    std::string skipped = obstacle.asNobody ? whyNotAsNobody(nobody) : "";
+    if (skipped.empty()) skipped = obstacle.make(nobody, files.before);
+    if (!skipped.empty()) {
+      std::cout << "skipped " << obstacle.what << ": " << skipped << "\n";
+      continue;
+    }
+    ++tried;
+    const auto save = [&] {
+      return obstacle.asNobody ? nobody.run(kSaveSlot5) : runSeryuka(nobody.directory, kSaveSlot5);
+    };
+    const ProgramRun run = save();
+    const std::string copy = path(nobody.directory, "tempfiled.tmp");
+    const bool copyIsDirectory = std::filesystem::is_directory(copy);
+    const bool takenAway = obstacle.takeAway(nobody);
+    EXPECT_TRUE(contains(run.output, obstacle.message)) << run.output;
+    EXPECT_FALSE(contains(run.output, kSaved));
+    EXPECT_EQ(contents(nobody.directory, "magicfield.dat"), files.before);
+    switch (obstacle.copy) {
+      case Obstacle::Copy::kNone:
+        EXPECT_FALSE(std::filesystem::exists(copy));
+        break;
+      case Obstacle::Copy::kLines:
+        EXPECT_EQ(contents(nobody.directory, "tempfiled.tmp"), files.lines);
+        break;
+      case Obstacle::Copy::kDirectory:
+        EXPECT_TRUE(copyIsDirectory);
+        break;
+    }
 
-TEST(SaveFault, ADirectoryInPlaceOfTheCopyGivesError02) {
-  const SlotFiles files = slotFiles();
-  ScratchDirectory directory;
-  putSlotFile(directory, files.before);
-  std::filesystem::create_directory(path(directory, "tempfiled.tmp"));
-  const ProgramRun run = runSeryuka(directory, kSaveSlot5);
-  EXPECT_TRUE(contains(run.output, "tempfiled.tmpが開けません Error02\n")) << run.output;
-  EXPECT_FALSE(contains(run.output, kSaved));
-  EXPECT_EQ(contents(directory, "magicfield.dat"), files.before);
-  EXPECT_TRUE(std::filesystem::is_directory(path(directory, "tempfiled.tmp")));
+    // Whatever the obstacle left is no obstacle to the next save.
+    ASSERT_TRUE(takenAway);
+    const ProgramRun next = save();
+    EXPECT_TRUE(contains(next.output, kSaved)) << next.output;
+    EXPECT_EQ(contents(nobody.directory, "magicfield.dat"), files.after);
+    EXPECT_FALSE(contents(nobody.directory, "tempfiled.tmp"));
+  }
+  if (tried == 0) GTEST_SKIP() << "no obstacle could be made here";
 }
 
 TEST(LoadFault, AFailedReadIsSaidAndLoadsNothing) {

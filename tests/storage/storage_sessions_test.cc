@@ -18,7 +18,6 @@
 #include <map>
 #include <mutex>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -235,13 +234,6 @@ std::vector<ProgramRun> runTogether(const ScratchDirectory& directory,
   }
   for (std::thread& thread : threads) thread.join();
   return runs;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream stream(text);
-  for (std::string line; std::getline(stream, line);) lines.push_back(line);
-  return lines;
 }
 
 // What went wrong in a round, and how often, over all rounds.

@@ -18,6 +18,24 @@ std::string slotLine(const MagicField& field, int slot) {
 
 std::string emptySlot(int slot) { return slotLine(MagicField{}, slot); }
 
+std::string slotFile(const std::function<std::string(int slot)>& lineOf) {
+  std::string file = "seryuka slots\n";
+  for (int slot = 1; slot <= kSlotCount; ++slot) file += lineOf(slot);
+  return file;
+}
+
+std::string slotFileWith(int slot, const MagicField& field) {
+  return slotFile([&](int line) { return slotLine(line == slot ? field : MagicField{}, line); });
+}
+
+std::string startingFile() { return slotFile(emptySlot); }
+
+std::string fieldText(const MagicField& field) {
+  std::string text;
+  for (const MagicId value : field) text += std::to_string(value) + " ";
+  return text;
+}
+
 MagicField randomField(std::mt19937& random) {
   std::uniform_int_distribution<int> magicShare(0, 8);
   std::uniform_int_distribution<int> eighth(1, 8);

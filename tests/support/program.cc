@@ -215,6 +215,13 @@ std::vector<std::string> programEnvironment(const std::string& locale) {
   return environment;
 }
 
+std::vector<std::string> environmentWith(const std::vector<std::string>& variables) {
+  std::vector<std::string> environment = programEnvironment("");
+  std::erase(environment, "LC_ALL=");
+  environment.insert(environment.end(), variables.begin(), variables.end());
+  return environment;
+}
+
 std::vector<std::string> tracedProgramEnvironment(const std::string& locale) {
   std::vector<std::string> environment = programEnvironment(locale);
   addSanitizerOption(environment, "detect_leaks=0");
@@ -245,6 +252,14 @@ ProgramRun runSeryuka(const ScratchDirectory& directory, const std::string& inpu
   const std::vector<std::string> environment = seryukaEnvironment(prefix);
   prefix.push_back(programPath());
   return runProgram(prefix, directory.path, environment, input);
+}
+
+ProgramRun runSeryukaWith(const ScratchDirectory& directory,
+                          const std::vector<std::string>& arguments, const std::string& input,
+                          const std::vector<std::string>& environment) {
+  std::vector<std::string> argv = {programPath()};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return runProgram(argv, directory.path, environment, input);
 }
 
 std::string toolPath(const Tool& tool) {

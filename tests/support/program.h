@@ -63,8 +63,18 @@ std::vector<std::string> tracedProgramEnvironment(const std::string& locale);
 // not it already has some.
 void addSanitizerOption(std::vector<std::string>& environment, std::string_view option);
 
+// The environment with the locale's variables as given (LANG=..., LC_*=...,
+// LANGUAGE=..., LOCPATH=...) and no LC_ALL of its own.
+std::vector<std::string> environmentWith(const std::vector<std::string>& variables);
+
 // The path of the built program.
 std::string programPath();
+
+// The program run in `directory` with `arguments` after its name.
+ProgramRun runSeryukaWith(
+    const ScratchDirectory& directory, const std::vector<std::string>& arguments,
+    const std::string& input = "",
+    const std::vector<std::string>& environment = programEnvironment("C.UTF-8"));
 
 // The environment runSeryuka gives the program run after `prefix`: the
 // C.UTF-8 locale, and the traced one's options when strace runs it.

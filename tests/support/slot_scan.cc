@@ -1,6 +1,6 @@
 #include "slot_scan.h"
 
-#include "console/number.h"
+#include "text/number.h"
 
 std::optional<SlotNumbers> scanSlotNumbers(std::string_view line) {
   SlotNumbers numbers{};

@@ -1,4 +1,4 @@
-#include "console/encoding.h"
+#include "text/encoding.h"
 
 #include <array>
 

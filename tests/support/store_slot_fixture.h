@@ -14,16 +14,10 @@
 #include "magic/field.h"
 #include "magic_lists.h"
 #include "scripted_console.h"
+#include "slot_io/slot_dialogue.h"
 #include "storage/slot_line.h"
 #include "storage/store_slot.h"
 #include "texts.h"
-
-// A header and the eight empty slots: the file a player starts from.
-inline std::string startingFile() {
-  std::string file = "seryuka slots\n";
-  for (int slot = 1; slot <= kSlotCount; ++slot) file += emptySlot(slot);
-  return file;
-}
 
 // Something put where a save makes its copy, before the save.
 struct Plant {

@@ -1,4 +1,4 @@
-#include "console/number.h"
+#include "text/number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "console/write_all.h"
+#include "text/write_all.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,8 @@
-#include "console/number.h"
+#include "text/number.h"
 
+#include <array>
 #include <climits>
+#include <cstdio>
 
 namespace {
 
@@ -56,3 +58,13 @@ int atoiRule(std::string_view text) {
 }
 
 int oneCharacterNumber(char answer) { return isDigit(answer) ? answer - '0' : 0; }
+
+// %g is what a stream writes by default; printf's, not a string stream's,
+// so that the program links no stream classes.
+std::string doubleText(double value) {
+  // Room for any double in %g: sign, six digits, point, exponent.
+  constexpr std::size_t kDoubleTextSize = 32;
+  std::array<char, kDoubleTextSize> text{};
+  const int length = std::snprintf(text.data(), text.size(), "%g", value);
+  return {text.data(), static_cast<std::size_t>(length)};
+}

@@ -1,10 +1,10 @@
-#include "storage/slot_dialogue.h"
+#include "slot_io/slot_dialogue.h"
 
 #include <string>
 
 #include "console/answer.h"
-#include "console/number.h"
 #include "storage/slot_line.h"
+#include "text/number.h"
 
 namespace {
 
@@ -13,6 +13,10 @@ constexpr char kViewLetter = 'V';
 bool isSlotNumber(int number) { return number >= 1 && number <= kSlotCount; }
 
 }  // namespace
+
+void writeSlotMessage(Console& console, SlotMessage message) {
+  write(console, slotMessageText(message));
+}
 
 std::optional<int> askSlot(Console& console, const SlotDialogueTexts& texts) {
   for (;;) {

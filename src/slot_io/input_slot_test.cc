@@ -1,10 +1,10 @@
-#include "storage/load_slot.h"
+#include "slot_io/input_slot.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "storage/store_slot_fixture.h"
+#include "store_slot_fixture.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ std::string headerReaching(std::size_t edge, std::size_t before) {
   return std::string(edge - before - 1, 'h') + "\n";
 }
 
-using LoadSlotTest = StoreSlotTest;
+using InputSlotTest = StoreSlotTest;
 
-TEST_F(LoadSlotTest, LoadsASlotLineThatCrossesTheReadBuffersEdge) {
+TEST_F(InputSlotTest, LoadsASlotLineThatCrossesTheReadBuffersEdge) {
   const std::string line = slotLine(someMagics(), 1);
   // The edge in the first number, between numbers, in the last one, and
   // just before the line end.
@@ -40,7 +40,7 @@ TEST_F(LoadSlotTest, LoadsASlotLineThatCrossesTheReadBuffersEdge) {
 
 // A copy that differs may hold the only whole lines: it is said and kept.
 // An empty one holds none: it goes without a word.
-TEST_F(LoadSlotTest, RemovesAnEmptyLeftoverCopyAndTellsOfOneThatDiffers) {
+TEST_F(InputSlotTest, RemovesAnEmptyLeftoverCopyAndTellsOfOneThatDiffers) {
   const std::string file = startingFile();
   const struct {
     std::string copy;

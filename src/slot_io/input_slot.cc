@@ -1,0 +1,51 @@
+#include "slot_io/input_slot.h"
+
+#include "slot_io/slot_dialogue.h"
+#include "storage/slot_messages.h"
+#include "storage/stored_slots.h"
+
+namespace {
+
+const SlotDialogueTexts kInputTexts = {
+    "読み込むスロットを指定してください : ",
+    "読み込みを中止します",
+    "を読み込みます(V:Viewで読み込む魔法を確認できます)\n",
+};
+
+// Asks whether to load the slot's list, and on Yes replaces the whole list.
+void offerSlot(Console& console, const StoredSlot& stored, MagicField& field) {
+  if (!confirmSlot(console, kInputTexts, stored.slot, stored.field)) return;
+  writeSlotMessage(console, SlotMessage::kLoaded);
+  field = stored.field;
+}
+
+}  // namespace
+
+void inputSlot(Console& console, MagicField& field) {
+  // Opened before the slot is asked for, and kept open until the dialogue
+  // ends.
+  const LoadingFile loading = openForLoading();
+  if (loading.problem) {
+    writeSlotMessage(console, *loading.problem);
+    return;
+  }
+  // It may hold the only whole copy of a slot that the file lacks.
+  if (loading.interruptedSave) writeSlotMessage(console, SlotMessage::kInterruptedSave);
+  const std::optional<int> slot = askSlot(console, kInputTexts);
+  if (!slot) return;
+  const LoadedSlot loaded = readStoredSlot(loading, *slot);
+  if (loaded.problem) {
+    writeSlotMessage(console, *loaded.problem);
+    return;
+  }
+  switch (loaded.stored.read) {
+    case SlotRead::kNumbers:
+      offerSlot(console, loaded.stored, field);
+      return;
+    case SlotRead::kBadLine:
+      writeSlotMessage(console, SlotMessage::kBadFormat);
+      return;
+    case SlotRead::kMissing:  // a short file: nothing to load, nothing said
+      return;
+  }
+}
