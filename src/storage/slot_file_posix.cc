@@ -105,6 +105,11 @@ bool onFuse(int fd) {
   return fstatfs(fd, &where) == 0 && where.f_type == kFuseMagic;
 }
 
+bool onFuse(const char* name) {
+  struct statfs where {};
+  return statfs(name, &where) == 0 && where.f_type == kFuseMagic;
+}
+
 // On FUSE the kernel keeps the locks itself, for this machine alone, and
 // flock works through a file open for reading, as an exclusive byte lock
 // does not. There every lock is a flock as well, so that a save that
@@ -187,10 +192,9 @@ SavingFile openBothWays(const char* name) {
     saving.access = SaveAccess::kReadOnly;
     saving.file = openRegular(name, O_RDONLY);
   }
-  if (saving.file.isOpen())
-    saving.lock =
-        lockFile(saving.file,
-                 saving.access == SaveAccess::kReadOnly ? LockKind::kShared : LockKind::kExclusive);
+  if (!saving.file.isOpen()) return saving;
+  const bool readOnly = saving.access == SaveAccess::kReadOnly;
+  saving.lock = lockFile(saving.file, readOnly ? LockKind::kShared : LockKind::kExclusive);
   return saving;
 }
 
@@ -226,9 +230,7 @@ SavingFile openOnFuse(const char* name) {
 }  // namespace
 
 SavingFile openForSaving(const char* name) {
-  struct statfs where {};
-  const bool fuse = statfs(name, &where) == 0 && where.f_type == kFuseMagic;
-  return fuse ? openOnFuse(name) : openBothWays(name);
+  return onFuse(name) ? openOnFuse(name) : openBothWays(name);
 }
 
 FileHandle openForWriting(const char* name, Links links, bool create) {

@@ -223,9 +223,6 @@ StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField&
 
 }  // namespace
 
-// The file stays open, and so locked, from before the leftover check until
-// the copy is gone or the failure is dealt with: the rewrite writes through
-// a descriptor of its own, and the lock belongs to this one.
 bool slotFileOpens() {
   FileHandle file = openForReading(kSlotFileName, Links::kFollow);
   const bool opens = file.isOpen();
@@ -233,6 +230,10 @@ bool slotFileOpens() {
   return opens;
 }
 
+// The saving file stays open, and so locked, from before the leftover check
+// until the copy is gone or the failure is dealt with: the rewrite writes
+// through a descriptor of its own, and the lock belongs to the saving file
+// (its guard, on FUSE).
 StoreOutcome storeSlot(int slot, const MagicField& field) {
   const SavingFile saving = openForSaving(kSlotFileName);
   if (!saving.file.isOpen()) return failed(SlotMessage::kFileUnreadable);
