@@ -24,10 +24,15 @@ function say(text) {
   document.getElementById("status").textContent = text;
 }
 
+// A failure of the page's own work, told on the page rather than lost.
+function showFailure(error) {
+  say(`ページの処理が失敗しました: ${error}`);
+}
+
 // Work on the slot file under its exclusive lock, as a save takes it, so
 // that no tab's save or load meets it half done.
 function withSlotFileLocked(work) {
-  return navigator.locks.request(`seryuka ${kSlotFile}`, { mode: "exclusive" }, work);
+  return page.storage.whileLocked(kSlotFile, work);
 }
 
 // The starter file of eight empty slots, only when the page keeps none.
@@ -71,6 +76,7 @@ async function refreshOdds() {
     },
     environment: pageEnvironment(),
     files: new SlotStore(page.storage),
+    failed: showFailure,
   };
   await runSeryuka(createSeryuka, page.compiled, host, ["--odds"]);
   document.getElementById("odds").textContent = text;
@@ -85,16 +91,9 @@ function pageEnvironment() {
 // The slot store of the program at the terminal: after each save the odds
 // are shown again.
 function terminalFiles() {
-  const files = new SlotStore(page.storage);
-  const close = files.close.bind(files);
-  files.close = async (id) => {
-    const handle = files.handles.get(id);
-    const saved = handle && handle.writing && handle.name === kSlotFile;
-    const closed = await close(id);
-    if (saved) refreshOdds();
-    return closed;
-  };
-  return files;
+  return new SlotStore(page.storage, {
+    stored: (name) => name === kSlotFile && refreshOdds().catch(showFailure),
+  });
 }
 
 async function runAtTerminal() {
@@ -115,12 +114,23 @@ async function runAtTerminal() {
     },
     environment: pageEnvironment(),
     files: terminalFiles(),
+    failed: showFailure,
   };
   await runSeryuka(createSeryuka, page.compiled, host, []);
   page.running = false;
   page.terminal.write("\r\n[seryuka は終了しました。Enter キーでもう一度始めます]\r\n");
   document.getElementById("restart").hidden = false;
-  refreshOdds();
+  await refreshOdds();
+}
+
+// A run at the terminal whose failure is told, after which Enter or the
+// button starts another.
+function startAtTerminal() {
+  runAtTerminal().catch((error) => {
+    showFailure(error);
+    page.running = false;
+    document.getElementById("restart").hidden = false;
+  });
 }
 
 // Replaces the kept slot file with one from disk, once the player agrees,
@@ -141,7 +151,7 @@ async function openFromDisk(file) {
   } catch (error) {
     say(`${file.name} はブラウザに保存できませんでした (${error && error.name})。今までの magicfield.dat はそのままです。`);
   }
-  refreshOdds();
+  await refreshOdds();
 }
 
 function openTerminal() {
@@ -161,7 +171,7 @@ function openTerminal() {
   page.cooked = new CookedTerminal((text) => terminal.write(text));
   terminal.onData((data) => {
     if (!page.running) {
-      if (data.includes("\r")) runAtTerminal();
+      if (data.includes("\r")) startAtTerminal();
       return;
     }
     page.cooked.type(data);
@@ -175,20 +185,20 @@ async function start() {
   window.seryukaPage = page;  // for the browser tests
   page.compiled = await WebAssembly.compile(bytesOfBase64(document.getElementById("module").text));
   await keepStarterFile();
-  document.getElementById("download").onclick = () => downloadKept(kSlotFile);
-  document.getElementById("download-copy").onclick = () => downloadKept(kCopyFile);
+  document.getElementById("download").onclick = () => downloadKept(kSlotFile).catch(showFailure);
+  document.getElementById("download-copy").onclick = () => downloadKept(kCopyFile).catch(showFailure);
   document.getElementById("upload").onchange = (event) => {
     const [file] = event.target.files;
     event.target.value = "";
-    if (file) openFromDisk(file);
+    if (file) openFromDisk(file).catch(showFailure);
   };
   document.getElementById("restart").onclick = () => {
-    runAtTerminal();
+    startAtTerminal();
     page.terminal.focus();
   };
   document.getElementById("terminal").onclick = () => page.terminal.focus();
-  refreshOdds();
-  runAtTerminal();
+  refreshOdds().catch(showFailure);
+  startAtTerminal();
 }
 
 start().catch((error) => say(`ページを始められませんでした: ${error}`));

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <memory>
+#include <thread>
 
 #include "storage/slot_file.h"
 #include "storage/slot_file_platform.h"
@@ -151,6 +152,8 @@ LockResult tryLockFile(const FileHandle& file, LockKind kind) {
   }
   return tryByteLock(fd, F_WRLCK);
 }
+
+void waitBeforeLockRetry(std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }
 
 std::ptrdiff_t readFromFile(PlatformFile& file, char* buffer, std::size_t size) {
   for (;;) {
