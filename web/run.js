@@ -5,7 +5,8 @@
 
 const kPointerSize = 4;
 // web/slot_store.js's numbers: a script before this one in the page.
-const hostAnswers = typeof module !== "undefined" ? require("./slot_store.js") : { LockResult, Removal };
+// (The page has an element named "module", so module is no sign of node.)
+const hostAnswers = typeof require === "function" ? require("./slot_store.js") : { LockResult, Removal };
 
 // The host, the one object the program calls (src/console/console_web.cc,
 // src/storage/slot_file_web.cc), built from these parts:
