@@ -47,24 +47,32 @@ async function withStore(mode, work) {
   }
 }
 
-// Resolves to a function that lets go of the lock, or null when another
-// holds it now; never waits for the holder, so the answer is the same
-// however slow the device: the program tries again until its own bound.
+// Resolves to a function that lets go of the lock (and resolves once it
+// is let go), or null when another holds it now; never waits for the
+// holder, so the answer is the same however slow the device: the program
+// tries again until its own bound.
 function tryWebLock(name, exclusive) {
   return new Promise((resolve, reject) => {
-    navigator.locks
-      .request(
-        `seryuka ${name}`,
-        { mode: exclusive ? "exclusive" : "shared", ifAvailable: true },
-        (lock) => {
-          if (lock === null) {
-            resolve(null);
-            return undefined;
-          }
-          return new Promise((release) => resolve(release));
-        },
-      )
-      .catch(reject);
+    const requested = navigator.locks.request(
+      `seryuka ${name}`,
+      { mode: exclusive ? "exclusive" : "shared", ifAvailable: true },
+      (lock) => {
+        if (lock === null) {
+          resolve(null);
+          return undefined;
+        }
+        return new Promise((letGo) =>
+          resolve(() => {
+            letGo();
+            return requested.then(
+              () => {},
+              () => {},
+            );
+          }),
+        );
+      },
+    );
+    requested.catch(reject);
   });
 }
 
@@ -152,9 +160,7 @@ function lockRecords() {
     if (!taken.taken) return null;
     held.set(owner, name);
     keepRenewing();
-    return () => {
-      letGo(owner).catch(() => {}); // the lease runs out by itself
-    };
+    return () => letGo(owner).catch(() => {}); // else the lease runs out by itself
   }
 
   addEventListener("pagehide", () => {
@@ -210,8 +216,9 @@ function browserStorage(options = {}) {
       });
       return count > 0;
     },
-    // Resolves to a function that lets go of the lock, or null when another
-    // tab (or another open file here) holds it now.
+    // Resolves to a function that lets go of the lock (a promise of its
+    // end), or null when another tab (or another open file here) holds it
+    // now.
     lock: tryLock,
     // Runs `work` under the file's exclusive lock, waiting for it as long as
     // another holds it, as a save takes it, so that no tab's save or load
@@ -225,7 +232,7 @@ function browserStorage(options = {}) {
       try {
         return await work();
       } finally {
-        release();
+        await release();
       }
     },
   };
