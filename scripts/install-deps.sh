@@ -150,6 +150,8 @@ if [ "$web" = yes ]; then
   need npm /usr/bin/npm
   want chromium /usr/bin/chromium "the browser tests skip in Chromium"
   want firefox-esr /usr/bin/firefox-esr "the browser tests skip in Firefox"
+  want webkit2gtk-driver /usr/bin/WebKitWebDriver "the browser tests skip in WebKit"
+  want xvfb /usr/bin/xvfb-run "the browser tests skip in WebKit"
 fi
 install_missing
 if [ "$web" = yes ]; then
