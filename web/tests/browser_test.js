@@ -5,7 +5,8 @@
 // slow CPU, and that nothing leaves the page. The dialogues themselves are
 // the transcripts' (played under node).
 //   SERYUKA_PAGE=build-web/seryuka.html node web/tests/run.js web/tests/
-// SERYUKA_PAGE_TESTS=release defines only the tests of the release check.
+// SERYUKA_PAGE_TESTS=release defines only the tests of the release check;
+// SERYUKA_PAGE_ENGINES=webkit,firefox only those engines' tests.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -189,6 +190,7 @@ function defineTests(engine, session) {
   test("locks the slot file: an exclusive lock held, another exclusive one and a shared one wait", {}, async () => {
     const page = await openPage(session());
     const outcomes = await page.evaluate(async () => {
+      window.lockSteps = [];
       const kinds = { records: () => browserStorage({ webLocks: null }) };
       if (navigator.locks) kinds["web-locks"] = () => browserStorage();
       const outcome = {};
@@ -198,6 +200,7 @@ function defineTests(engine, session) {
         const name = `lock test ${kind}`;
         const said = (release) => (release ? "granted" : "waits");
         const steps = [];
+        window.lockSteps.push(steps);
         const exclusive = await mine.lock(name, true);
         steps.push(`exclusive: ${said(exclusive)}`);
         const [second, shared] = [await theirs.lock(name, true), await theirs.lock(name, false)];
@@ -213,6 +216,9 @@ function defineTests(engine, session) {
         outcome[kind] = steps;
       }
       return outcome;
+    }).catch(async (error) => {
+      const steps = await page.evaluate(() => JSON.stringify(window.lockSteps));
+      throw new Error(`${error.message}; the steps taken: ${steps}`);
     });
     const expected = [
       "exclusive: granted",
@@ -371,7 +377,8 @@ function defineTests(engine, session) {
 
 // One browser an engine, shared by its tests; the engines side by side.
 describe("the page", { concurrency: true }, () => {
-  for (const engine of engines) {
+  const chosen = process.env.SERYUKA_PAGE_ENGINES?.split(",");
+  for (const engine of engines.filter(({ name }) => !chosen || chosen.includes(name))) {
     let lacking = missing(engine);
     if (!lacking && !fs.existsSync(pagePath)) lacking = `${pagePath} is not built (scripts/build-web.sh)`;
     // Its tests one after another: they share the browser's storage.

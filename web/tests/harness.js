@@ -19,6 +19,7 @@ const path = require("node:path");
 
 const kWait = 20000; // generous: a loaded machine may be slow
 const kPoll = 20;
+const kWebKitPoll = 50;
 // The host name that the engines that can map one take for the loopback.
 const kHostName = "seryuka.test";
 const kMiniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
@@ -178,7 +179,8 @@ async function openWebKit() {
       return work();
     });
   const keys = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Tab: Key.TAB };
-  let first = current; // the session's window, before any other is opened
+  // The session's first window stays empty, so that no page is the last one.
+  const home = current;
 
   const webKitPage = (handle) => {
     const evaluate = (fn, ...args) =>
@@ -200,7 +202,8 @@ async function openWebKit() {
         const until = Date.now() + kWait;
         while (!(await evaluate(fn, ...args))) {
           if (Date.now() > until) throw new Error(`waited in vain for ${fn}`);
-          await sleep(kPoll);
+          // Each look is a round trip through the driver: fewer than in the others.
+          await sleep(kWebKitPoll);
         }
       },
       type: (text) => inWindow(handle, () => driver.actions().sendKeys(text).perform()),
@@ -219,17 +222,9 @@ async function openWebKit() {
       front: () => inWindow(handle, () => {}),
       close: () =>
         inWindow(handle, async () => {
-          const handles = await driver.getAllWindowHandles();
-          if (handles.length === 1) {
-            // The session's last window stays, as an empty one.
-            await driver.get("about:blank");
-            first = handle;
-            return;
-          }
           await driver.close();
-          current = null;
-          await driver.switchTo().window(handles.find((other) => other !== handle));
-          current = handles.find((other) => other !== handle);
+          await driver.switchTo().window(home);
+          current = home;
         }),
       screenshot: (file) =>
         inWindow(handle, async () => fs.writeFileSync(file, await driver.takeScreenshot(), "base64")),
@@ -238,15 +233,12 @@ async function openWebKit() {
 
   return {
     newPage: async (url) => {
-      let handle = first;
-      first = null;
-      if (!handle) {
-        handle = await serial(async () => {
-          await driver.switchTo().newWindow("tab");
-          current = await driver.getWindowHandle();
-          return current;
-        });
-      }
+      const handle = await serial(async () => {
+        // A window of its own: WebKit hides a tab that is not the front one.
+        await driver.switchTo().newWindow("window");
+        current = await driver.getWindowHandle();
+        return current;
+      });
       const page = webKitPage(handle);
       await inWindow(handle, () => driver.get(url));
       return page;
