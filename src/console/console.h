@@ -59,6 +59,9 @@ void flush(Console& console);
 
 // One answer character: blanks and empty lines are skipped.
 char readAnswer(Console& console);
+// readAnswer, as the whole character in the console's encoding that the
+// answer begins with (nextAnswerCharacter, console/input.h).
+std::string readAnswerCharacter(Console& console);
 // One blank-delimited word, never empty.
 Word readWord(Console& console);
 // The next byte as it comes, blanks and the line end included.
