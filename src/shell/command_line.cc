@@ -212,8 +212,9 @@ CommandLineReply replyToOddsArguments(const std::vector<std::string_view>& argum
     slots.push_back(*slot);
   }
   const PlatformText& copyStarter = texts.copyStarter;
-  return replyToOdds(std::move(slots), encoding,
-                     buildPlatform() == Platform::kWindows ? copyStarter.windows : copyStarter.posix);
+  return replyToOdds(
+      std::move(slots), encoding,
+      buildPlatform() == Platform::kWindows ? copyStarter.windows : copyStarter.posix);
 }
 
 }  // namespace

@@ -40,8 +40,8 @@ std::optional<std::string> starterFileToCopy(const char* slotFileName) {
   if (!folder) return std::nullopt;
   const std::string installed = *folder + SERYUKA_STARTER_FROM_PROGRAM;
   // Resolved, so that the path shown has no "bin/.." in it.
-  const std::unique_ptr<char, decltype(&std::free)> resolved(
-      realpath(installed.c_str(), nullptr), &std::free);
+  const std::unique_ptr<char, decltype(&std::free)> resolved(realpath(installed.c_str(), nullptr),
+                                                             &std::free);
   struct stat status {};
   if (!resolved || stat(resolved.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return std::nullopt;

@@ -12,7 +12,9 @@ constexpr UINT kShiftJisCodePage = 932;
 constexpr DWORD kLongestPath = 32768;  // Win32's limit, in UTF-16 units
 
 // The names are ASCII.
-std::wstring wide(const char* name) { return std::wstring(name, name + std::char_traits<char>::length(name)); }
+std::wstring wide(const char* name) {
+  return std::wstring(name, name + std::char_traits<char>::length(name));
+}
 
 bool nothingNamed(const std::wstring& name) {
   if (GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES) return false;

@@ -31,12 +31,12 @@ TEST(FirstCharacterLength, TakesAWholeCharacterOrTheLeadByteAlone) {
       {ConsoleEncoding::kShiftJis, "\xB1\xB2", 1},      // half-width ｱ
       {ConsoleEncoding::kShiftJis, "\x82\n", 1},
       {ConsoleEncoding::kShiftJis, "\x82", 1},
-      {ConsoleEncoding::kShiftJis, "\xA0\x41", 1},      // begins no character
-      {ConsoleEncoding::kEucJp, "\xA4\xA2", 2},         // あ
-      {ConsoleEncoding::kEucJp, "\x8E\xB1", 2},         // half-width ｱ
-      {ConsoleEncoding::kEucJp, "\x8F\xB0\xA1", 3},     // JIS X 0212
+      {ConsoleEncoding::kShiftJis, "\xA0\x41", 1},   // begins no character
+      {ConsoleEncoding::kEucJp, "\xA4\xA2", 2},      // あ
+      {ConsoleEncoding::kEucJp, "\x8E\xB1", 2},      // half-width ｱ
+      {ConsoleEncoding::kEucJp, "\x8F\xB0\xA1", 3},  // JIS X 0212
       {ConsoleEncoding::kEucJp, "\x8F\xB0\n", 1},
-      {ConsoleEncoding::kEucJp, "\x82\xA0", 1},         // Shift-JIS bytes
+      {ConsoleEncoding::kEucJp, "\x82\xA0", 1},  // Shift-JIS bytes
   };
   for (const auto& c : cases) {
     EXPECT_EQ(firstCharacterLength(c.bytes, c.encoding), c.length)

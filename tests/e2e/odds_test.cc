@@ -194,7 +194,8 @@ TEST(Odds, AFolderWithoutASlotFileIsToldWhereTheStarterFileIs) {
   const std::string error01 = "magicfield.datが開けません Error01\n";
 
   ScratchDirectory play;
-  const ProgramRun run = runProgram({program, "--odds"}, play.path, programEnvironment("C.UTF-8"), "");
+  const ProgramRun run =
+      runProgram({program, "--odds"}, play.path, programEnvironment("C.UTF-8"), "");
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_EQ(run.output, "");
   EXPECT_EQ(run.errors, error01 + "seryuka: copy the starter slot file into this directory: " +
@@ -202,7 +203,8 @@ TEST(Odds, AFolderWithoutASlotFileIsToldWhereTheStarterFileIs) {
 
   // Something of that name is there: copying over it is no advice to give.
   fs::create_directory(play.path + "/" + kSlotFileName);
-  const ProgramRun there = runProgram({program, "--odds"}, play.path, programEnvironment("C.UTF-8"), "");
+  const ProgramRun there =
+      runProgram({program, "--odds"}, play.path, programEnvironment("C.UTF-8"), "");
   EXPECT_EQ(there.exitStatus, 1);
   EXPECT_EQ(there.errors, error01);
 }
