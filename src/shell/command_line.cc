@@ -168,6 +168,10 @@ constexpr CommandLineTexts kJapanese = {
     "seryuka: 標準出力に書き込めません\n",
 };
 
+std::string_view onPlatform(const PlatformText& text, Platform platform) {
+  return platform == Platform::kWindows ? text.windows : text.posix;
+}
+
 const CommandLineTexts& textsFor(Language language) {
   return language == Language::kJapanese ? kJapanese : kEnglish;
 }
@@ -211,10 +215,7 @@ CommandLineReply replyToOddsArguments(const std::vector<std::string_view>& argum
     if (!slot) return {"", argumentLine(texts.notASlot, argument, texts, encoding), kUsageStatus};
     slots.push_back(*slot);
   }
-  const PlatformText& copyStarter = texts.copyStarter;
-  return replyToOdds(
-      std::move(slots), encoding,
-      buildPlatform() == Platform::kWindows ? copyStarter.windows : copyStarter.posix);
+  return replyToOdds(std::move(slots), encoding, onPlatform(texts.copyStarter, buildPlatform()));
 }
 
 }  // namespace
@@ -243,10 +244,8 @@ CommandLineReply replyToCommandLine(const std::vector<std::string_view>& argumen
 
 std::string helpText(Language language, Platform platform) {
   const CommandLineTexts& texts = textsFor(language);
-  const std::string_view console =
-      platform == Platform::kWindows ? texts.helpConsole.windows : texts.helpConsole.posix;
   std::string text(texts.helpAbout);
-  text += console;
+  text += onPlatform(texts.helpConsole, platform);
   text += texts.helpAnswers;
   text += texts.helpOptions;
   return text;
