@@ -52,7 +52,7 @@ void writeDouble(Console& console, double value);
 // Hands everything written so far to the device.
 void flush(Console& console);
 
-// The three reads. Each throws away the input typed ahead (at a terminal
+// The reads. Each throws away the input typed ahead (at a terminal
 // all of it, from a pipe only the rest of the previous answer's line) and
 // flushes the output, then takes its answer. At the end of the input each
 // throws EndOfInput.
