@@ -11,7 +11,7 @@ const crypto = require("node:crypto");
 const fs = require("node:fs");
 const os = require("node:os");
 const path = require("node:path");
-const { describe, it, before, after } = require("node:test");
+const { describe, it, after } = require("node:test");
 const {
   answer,
   browsers,
@@ -60,20 +60,24 @@ async function choose(page, dialog, value) {
 
 for (const browser of browsers) {
   describe(`the page's controls in ${browser.name}`, { skip: missing(browser) }, () => {
+    // The browser starts with the first test that runs, so that a run
+    // that picks other tests by name starts none.
     let session;
     let profile;
-    before(async () => {
+    const started = async () => {
+      if (session) return session;
       profile = fs.mkdtempSync(path.join(os.tmpdir(), "seryuka-controls-"));
       session = await launch(browser, profile);
-    });
+      return session;
+    };
     after(async () => {
       await session?.close();
-      fs.rmSync(profile, { recursive: true, force: true });
+      if (profile) fs.rmSync(profile, { recursive: true, force: true });
     });
 
     for (const way of ["remove", "restore"]) {
       it(`gets out of a leftover tempfiled.tmp: ${way}, after its confirmation`, async () => {
-        const page = await openPage(session);
+        const page = await openPage(await started());
         await keepFile(page, "magicfield.dat", starter);
         await keepFile(page, "tempfiled.tmp", leftoverCopy);
         await page.reload();
@@ -106,7 +110,7 @@ for (const browser of browsers) {
     }
 
     it("gives the keys back to the terminal after each control and dialog", async () => {
-      const page = await openPage(session);
+      const page = await openPage(await started());
       const controls = [
         ["the download, clicked", () => page.click("#download")],
         ["the download, from the keyboard", async () => {
@@ -140,7 +144,7 @@ for (const browser of browsers) {
     });
 
     it("moves with Tab through the controls and out of the terminal, and opens with Space", async () => {
-      const page = await openPage(session);
+      const page = await openPage(await started());
       const focused = () =>
         page.evaluate(() =>
           document.activeElement === window.seryukaPage.terminal.textarea ? "terminal" : document.activeElement.id,
@@ -178,7 +182,7 @@ for (const browser of browsers) {
     });
 
     it("types nothing for keys that type no text, nor for a paste of C1 controls", async () => {
-      const page = await openPage(session);
+      const page = await openPage(await started());
       await page.keyboard.type("S");
       const keys = ["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "Home", "End", "PageUp", "PageDown",
         "Insert", "Delete", "F1", "F5", "F12", "Escape", "Tab"];
@@ -199,7 +203,7 @@ for (const browser of browsers) {
     });
 
     it("takes back with Backspace what is on screen, across the wrap and full-width", async () => {
-      const page = await openPage(session);
+      const page = await openPage(await started());
       // After "command : " 69 columns leave one at the end of the row, where
       // a full-width character does not fit: it begins the next row.
       const typed = "x".repeat(69) + "あいう" + "y".repeat(40);
@@ -218,7 +222,7 @@ for (const browser of browsers) {
     });
 
     it("copies at Ctrl-C with text selected, and otherwise ends the program to start again", async () => {
-      const page = await openPage(session);
+      const page = await openPage(await started());
       const control = async (key) => {
         await page.keyboard.down("Control");
         await page.keyboard.press(key);
@@ -246,7 +250,7 @@ for (const browser of browsers) {
     });
 
     it("drops an answer typed ahead of its prompt: S and E at once leave the set menu's prompt", async () => {
-      const page = await openPage(session);
+      const page = await openPage(await started());
       const reads = await readsSoFar(page);
       await page.evaluate(() => window.seryukaPage.terminal.paste("S\rE\r"));
       await waitForReading(page, reads);
@@ -260,7 +264,7 @@ for (const browser of browsers) {
     });
 
     it("warns of an upload that holds no slot line before it replaces anything", async () => {
-      const page = await openPage(session);
+      const page = await openPage(await started());
       const before = await keptFile(page, "magicfield.dat");
       const withCrLf = Buffer.from(starter.toString("latin1").replaceAll("\n", "\r\n"), "latin1");
       const files = [
@@ -281,7 +285,7 @@ for (const browser of browsers) {
     });
 
     it("puts the starter file back for a missing or empty one, never over the player's", async () => {
-      const page = await openPage(session);
+      const page = await openPage(await started());
       const mine = Buffer.from("mine\n", "latin1");
       for (const [kept, after] of [[Buffer.alloc(0), starter], [null, starter], [mine, mine]]) {
         if (kept === null) await page.evaluate(() => window.seryukaPage.storage.remove("magicfield.dat"));
@@ -302,7 +306,7 @@ for (const browser of browsers) {
 
     it("fits the 80 columns and an answer bar on a phone, in both orientations", { skip: browser.name === "firefox" && "puppeteer emulates no touch screen in Firefox" }, async () => {
       for (const [width, height] of [[390, 844], [844, 390]]) {
-        const page = await session.newPage();
+        const page = await (await started()).newPage();
         await page.setViewport({ width, height, isMobile: true, hasTouch: true });
         await page.goto(pageUrl);
         await waitForReading(page);
