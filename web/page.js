@@ -188,7 +188,10 @@ async function showLeftover() {
   const leftover = document.getElementById("leftover");
   const kept = await page.storage.exists(kCopyFile);
   if (!kept && leftover.contains(document.activeElement)) page.terminal.focus();
-  leftover.hidden = !kept;
+  if (leftover.hidden !== !kept) {
+    leftover.hidden = !kept;
+    fitTerminal();
+  }
 }
 
 // The copy and the slot file as they are, read under the file's lock, so
@@ -417,9 +420,12 @@ function fitTerminal() {
 
 function connectControls() {
   const control = (id, work) => {
-    document.getElementById(id).addEventListener("click", async (event) => {
+    const button = document.getElementById(id);
+    button.addEventListener("click", async (event) => {
       try {
         await work(tapped(event));
+      } catch (error) {
+        say(`「${button.textContent}」ができませんでした (${(error && error.name) || error})。`);
       } finally {
         giveBackFocus(tapped(event));
       }
@@ -443,7 +449,11 @@ function connectControls() {
   upload.addEventListener("change", () => {
     const [file] = upload.files;
     upload.value = "";
-    if (file) openFromDisk(file, openedByTouch);
+    if (file) {
+      openFromDisk(file, openedByTouch).catch((error) =>
+        say(`${file.name} を開けませんでした (${(error && error.name) || error})。`),
+      );
+    }
     else giveBackFocus(openedByTouch);
   });
   upload.addEventListener("cancel", () => giveBackFocus(openedByTouch));

@@ -48,18 +48,17 @@ function isControl(character) {
   return code < 0x20 || (code >= 0x7f && code <= 0x9f);
 }
 
-// Where the escape sequence that begins at `at` ends: a CSI (ESC [ ... and
-// a final byte), an SS3 (ESC O and one character), or ESC and one
-// character (Alt with a key).
+// Where the escape sequence that begins at `at` ends: a CSI (ESC [, its
+// parameters and its final byte), an SS3 (ESC O and one character), or ESC
+// and one character (Alt with a key).
 function escapeEnd(data, at) {
   const next = data[at + 1];
   if (next === undefined) return at + 1;
-  if (next === "[") {
-    let end = at + 2;
-    while (end < data.length && !(data.charCodeAt(end) >= 0x40 && data.charCodeAt(end) <= 0x7e)) ++end;
-    return end + 1;
-  }
-  return next === "O" ? at + 3 : at + 2;
+  if (next !== "[") return next === "O" ? at + 3 : at + 2;
+  const code = (index) => data.charCodeAt(index);
+  let end = at + 2;
+  while (end < data.length && code(end) >= 0x20 && code(end) <= 0x3f) ++end;
+  return end < data.length && code(end) >= 0x40 && code(end) <= 0x7e ? end + 1 : end;
 }
 
 class CookedTerminal {
