@@ -304,7 +304,8 @@ for (const browser of browsers) {
       await page.close();
     });
 
-    it("fits the 80 columns and an answer bar on a phone, in both orientations", { skip: browser.name === "firefox" && "puppeteer emulates no touch screen in Firefox" }, async () => {
+    const noTouch = browser.name === "firefox" && "puppeteer emulates no touch screen in Firefox";
+    it("fits the 80 columns and an answer bar on a phone, in both orientations", { skip: noTouch }, async () => {
       for (const [width, height] of [[390, 844], [844, 390]]) {
         const page = await (await started()).newPage();
         await page.setViewport({ width, height, isMobile: true, hasTouch: true });
