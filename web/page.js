@@ -347,12 +347,12 @@ function typed(data) {
 }
 
 // Keys xterm.js leaves to the browser: Tab and Shift-Tab move the focus
-// (the program has no use for a Tab), and Ctrl-C copies where text is
-// selected (without a selection it interrupts the program).
+// (the program has no use for a Tab), Ctrl-C copies where text is selected
+// (without a selection it interrupts the program), and Ctrl-V pastes.
 function leftToBrowser(terminal, event) {
   if (event.key === "Tab") return true;
   const plainControl = event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey;
-  return plainControl && event.key === "c" && terminal.hasSelection();
+  return plainControl && (event.key === "v" || (event.key === "c" && terminal.hasSelection()));
 }
 
 function openTerminal() {
