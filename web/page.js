@@ -204,7 +204,8 @@ function leftoverNow() {
 }
 
 // Removes the copy, or puts it back as the slot file and removes it, once
-// the player agrees, and only while it is still the copy they were shown.
+// the player agrees, and only while the files are still the ones they
+// were told of.
 async function settleLeftover(putBack) {
   const { copy, file } = await leftoverNow();
   if (copy === null) {
@@ -224,12 +225,16 @@ async function settleLeftover(putBack) {
     const done = await withSlotFileLocked(async () => {
       const now = await keptOrNull(kCopyFile);
       if (now === null || !sameBytes(now, copy)) return false;
-      if (putBack) await page.storage.store(kSlotFile, copy);
+      if (putBack) {
+        const current = await keptOrNull(kSlotFile);
+        if ((current === null) !== (file === null) || (current && !sameBytes(current, file))) return false;
+        await page.storage.store(kSlotFile, copy);
+      }
       await page.storage.remove(kCopyFile);
       return true;
     });
     if (!done) {
-      say("tempfiled.tmp が変わっていたので、何もしませんでした。");
+      say("ファイルが変わっていたので、何もしませんでした。もう一度お試しください。");
     } else {
       say(putBack ? "magicfield.dat を tempfiled.tmp の中身に戻しました。" : "tempfiled.tmp を削除しました。");
     }
