@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "storage/file_buffers.h"
+#include "files/file_buffers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // What a save meets only on Windows: read-only files, other instances
 // holding the files open, other programs holding them a moment, device
 // names.
-#include "storage/slot_file_windows.h"
+#include "files/slot_file_windows.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "storage/slot_file.h"
+#include "files/slot_file.h"
 #include "storage/store_slot.h"
 #include "store_slot_fixture.h"
 

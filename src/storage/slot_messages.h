@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "storage/slot_file.h"
+#include "files/slot_file.h"
 
 enum class SlotMessage {
   kFileUnopenable,   // Error01: magicfield.dat cannot be opened at all

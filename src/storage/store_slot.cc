@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "storage/file_buffers.h"
+#include "files/file_buffers.h"
+#include "files/slot_file.h"
 #include "storage/leftover_copy.h"
-#include "storage/slot_file.h"
 #include "storage/slot_line.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "storage/file_buffers.h"
+#include "files/file_buffers.h"
 #include "storage/leftover_copy.h"
 #include "storage/slot_line.h"
 

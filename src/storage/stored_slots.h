@@ -6,8 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "files/slot_file.h"
 #include "magic/field.h"
-#include "storage/slot_file.h"
 #include "storage/slot_messages.h"
 
 enum class SlotRead { kNumbers, kBadLine, kMissing };

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "console/platform.h"
+#include "files/slot_file.h"
 #include "magic_lists.h"
 #include "program.h"
-#include "storage/slot_file.h"
 #include "storage/slot_line.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "console/platform.h"
+#include "files/slot_file.h"
 #include "magic_lists.h"
 #include "program.h"
-#include "storage/slot_file.h"
 #include "storage/slot_line.h"
 
 TEST(OutputFailure, AFullDeviceStopsTheProgramAtOnce) {

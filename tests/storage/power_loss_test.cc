@@ -14,9 +14,9 @@
 #include <utility>
 #include <vector>
 
+#include "files/slot_file.h"
 #include "memory_disk.h"
 #include "slot_states.h"
-#include "storage/slot_file.h"
 #include "storage/slot_line.h"
 #include "storage/slot_messages.h"
 #include "storage/store_slot.h"

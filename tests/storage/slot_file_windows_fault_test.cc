@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
+#include "files/slot_file.h"
 #include "slot_states.h"
-#include "storage/slot_file.h"
 #include "storage/store_slot.h"
 #include "win32_faults.h"
 

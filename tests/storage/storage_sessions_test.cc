@@ -22,9 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "files/slot_file.h"
 #include "magic_lists.h"
 #include "program.h"
-#include "storage/slot_file.h"
 #include "storage/slot_line.h"
 #include "texts.h"
 

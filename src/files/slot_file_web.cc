@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "storage/slot_file.h"
-#include "storage/slot_file_platform.h"
+#include "files/slot_file.h"
+#include "files/slot_file_platform.h"
 
 struct PlatformFile {
   int id;

@@ -8,8 +8,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "storage/slot_file.h"
-#include "storage/slot_file_platform.h"
+#include "files/slot_file.h"
+#include "files/slot_file_platform.h"
 #include "text/write_all.h"
 
 struct PlatformFile {
