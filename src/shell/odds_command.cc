@@ -5,7 +5,8 @@
 
 #include "console/platform.h"
 #include "simulation/odds_view.h"
-#include "storage/slot_line.h"
+#include "slot_io/slot_messages.h"
+#include "storage/slot_store.h"
 #include "storage/stored_slots.h"
 
 namespace {
@@ -27,7 +28,7 @@ void appendSlot(std::string& text, const StoredSlot& saved, ConsoleEncoding enco
       break;
     case SlotRead::kBadLine:  // the load's message, which has no line end
       text += "  ";
-      text += slotMessageText(SlotMessage::kBadFormat);
+      text += kBadFormatText;
       text += "\n";
       break;
     case SlotRead::kMissing:
@@ -54,12 +55,12 @@ CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding) {
   }
   StoredSlots saved = readStoredSlots(slots);
   if (saved.problem) {
-    return {"", convertText(slotMessageText(*saved.problem), encoding), kFileStatus};
+    return {"", convertText(problemText(*saved.problem), encoding), kFileStatus};
   }
   // Said as the load says it, apart from the report: the copy may hold
   // lines that the file lost.
   const std::string warning =
-      saved.interruptedSave ? convertText(slotMessageText(SlotMessage::kInterruptedSave), encoding)
+      saved.interruptedSave ? convertText(problemText(SlotProblem::kInterruptedSave), encoding)
                             : std::string();
   if (everySlot) {
     std::erase_if(saved.slots, [](const StoredSlot& slot) { return !holdsAnything(slot); });
