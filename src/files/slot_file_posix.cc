@@ -15,7 +15,9 @@
 
 struct PlatformFile {
   int fd;
-  bool onFuse = false;  // asked once, when the file is opened; its locks go by it
+  // Whether the file lies on FUSE, which its locks go by: asked once, when
+  // a lock first needs it, unless the open knew it already.
+  std::optional<bool> onFuse;
 };
 
 void PlatformFileCloser::operator()(PlatformFile* file) const {
@@ -29,7 +31,9 @@ namespace {
 constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
 
 // The open descriptor as a file; closed when the open failed.
-FileHandle adopt(int fd) { return fd < 0 ? FileHandle() : FileHandle(new PlatformFile{fd}); }
+FileHandle adopt(int fd) {
+  return fd < 0 ? FileHandle() : FileHandle(new PlatformFile{fd, std::nullopt});
+}
 
 bool onFuse(int fd) {
   struct statfs where {};
@@ -39,6 +43,11 @@ bool onFuse(int fd) {
 bool onFuse(const char* name) {
   struct statfs where {};
   return statfs(name, &where) == 0 && where.f_type == kFuseMagic;
+}
+
+bool onFuse(PlatformFile& file) {
+  if (!file.onFuse) file.onFuse = onFuse(file.fd);
+  return *file.onFuse;
 }
 
 int fdOf(const FileHandle& file) { return file.platformFile()->fd; }
@@ -60,7 +69,7 @@ int linkFlag(Links links) { return links == Links::kRefuse ? O_NOFOLLOW : 0; }
 FileHandle openRegular(const char* name, int flags, std::optional<bool> fuse = std::nullopt) {
   FileHandle file = adopt(open(name, flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
   if (!file.isOpen()) return file;
-  file.platformFile()->onFuse = fuse ? *fuse : onFuse(fdOf(file));
+  file.platformFile()->onFuse = fuse;
   struct stat status {};
   if (fstat(fdOf(file), &status) != 0) return file;
   if (!S_ISREG(status.st_mode)) return FileHandle();
@@ -148,8 +157,8 @@ LockResult tryLockFile(const FileHandle& file, LockKind kind) {
   const int fd = fdOf(file);
   switch (kind) {
     case LockKind::kShared:
-      return file.platformFile()->onFuse ? tryBothLocks(fd, LOCK_SH, F_RDLCK)
-                                         : tryByteLock(fd, F_RDLCK);
+      return onFuse(*file.platformFile()) ? tryBothLocks(fd, LOCK_SH, F_RDLCK)
+                                          : tryByteLock(fd, F_RDLCK);
     case LockKind::kExclusive:
       break;
     case LockKind::kSavesOnly:
@@ -271,7 +280,7 @@ bool rewindFile(const FileHandle& file) { return lseek(fdOf(file), 0, SEEK_SET) 
 
 void unlockFile(const FileHandle& file) {
   setLock(fdOf(file), F_UNLCK);
-  if (file.platformFile()->onFuse) flock(fdOf(file), LOCK_UN);
+  if (onFuse(*file.platformFile())) flock(fdOf(file), LOCK_UN);
 }
 
 bool syncWorkingDirectory() {
