@@ -13,7 +13,6 @@
 #include <string_view>
 
 #include "magic/field.h"
-#include "storage/slot_store.h"
 
 // The 32 numbers of a slot line, place 1 first, exactly as read: nothing
 // checks their range or whether a magic appears twice.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files/slot_file.h"
+#include "storage/slot_store.h"
 #include "store_slot_fixture.h"
 
 namespace {

@@ -14,6 +14,7 @@
 #include "magic_lists.h"
 #include "program.h"
 #include "storage/slot_line.h"
+#include "storage/slot_store.h"
 
 namespace {
 

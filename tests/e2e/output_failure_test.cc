@@ -8,10 +8,10 @@
 #include <string>
 
 #include "console/platform.h"
-#include "files/slot_file.h"
 #include "magic_lists.h"
 #include "program.h"
 #include "storage/slot_line.h"
+#include "storage/slot_store.h"
 
 TEST(OutputFailure, AFullDeviceStopsTheProgramAtOnce) {
   ScratchDirectory directory;

@@ -26,6 +26,7 @@
 #include "program.h"
 #include "slot_states.h"
 #include "storage/slot_line.h"
+#include "storage/slot_store.h"
 #include "texts.h"
 
 namespace {

@@ -26,6 +26,7 @@
 #include "magic_lists.h"
 #include "program.h"
 #include "storage/slot_line.h"
+#include "storage/slot_store.h"
 #include "texts.h"
 
 namespace {
