@@ -18,7 +18,7 @@
 enum class CopyEnd {
   kRemoved,
   kGone,  // it had vanished before its removal
-  kKept,  // it could not be removed, and now holds the saved file's lines
+  kKept,  // it could not be removed: it is made the saved file's lines, where it can be
 };
 
 // The folder, as the save found it once it held the lock.

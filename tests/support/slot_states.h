@@ -10,8 +10,7 @@
 #include "magic/field.h"
 #include "storage/slot_store.h"
 
-// Lists the saves write besides someMagics(), each other than it in every
-// place it uses.
+// Two more lists for the saves to write, besides someMagics().
 extern const MagicField kSecondList;
 extern const MagicField kNextList;
 
