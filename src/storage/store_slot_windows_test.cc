@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "files/slot_file.h"
+#include "storage/slot_store.h"
 #include "storage/store_slot.h"
 #include "store_slot_fixture.h"
 
