@@ -9,7 +9,7 @@ const kPointerSize = 4;
 const hostAnswers = typeof require === "function" ? require("./slot_store.js") : { LockResult, Removal };
 
 // The host, the one object the program calls (src/console/console_web.cc,
-// src/storage/slot_file_web.cc), built from these parts:
+// src/files/slot_file_web.cc), built from these parts:
 //   interactive     whether the console is a terminal that a player types at
 //   read(size)      a promise of the next bytes typed, at most `size`; null at
 //                   the end of the input, undefined when reading failed

@@ -1,11 +1,15 @@
 #include "shell/odds_command.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "console/platform.h"
+#include "shell/starter_file.h"
 #include "simulation/odds_view.h"
-#include "storage/slot_line.h"
+#include "slot_io/slot_messages.h"
+#include "storage/slot_store.h"
 #include "storage/stored_slots.h"
 
 namespace {
@@ -27,7 +31,7 @@ void appendSlot(std::string& text, const StoredSlot& saved, ConsoleEncoding enco
       break;
     case SlotRead::kBadLine:  // the load's message, which has no line end
       text += "  ";
-      text += slotMessageText(SlotMessage::kBadFormat);
+      text += kBadFormatText;
       text += "\n";
       break;
     case SlotRead::kMissing:
@@ -45,21 +49,33 @@ std::string reportText(const std::vector<StoredSlot>& slots, ConsoleEncoding enc
   return text;
 }
 
+// Where to find a slot file to start from, for a folder that has none.
+std::string starterFileLine(std::string_view copyStarter, ConsoleEncoding encoding) {
+  const std::optional<std::string> starter = starterFileToCopy(kSlotFileName);
+  if (!starter) return std::string();
+  return convertText(copyStarter, encoding) + *starter + "\n";
+}
+
 }  // namespace
 
-CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding) {
+CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding,
+                             std::string_view copyStarter) {
   const bool everySlot = slots.empty();
   if (everySlot) {
     for (int slot = 1; slot <= kSlotCount; ++slot) slots.push_back(slot);
   }
   StoredSlots saved = readStoredSlots(slots);
   if (saved.problem) {
-    return {"", convertText(slotMessageText(*saved.problem), encoding), kFileStatus};
+    std::string errors = convertText(problemText(*saved.problem), encoding);
+    if (*saved.problem == SlotProblem::kFileUnopenable) {
+      errors += starterFileLine(copyStarter, encoding);
+    }
+    return {"", std::move(errors), kFileStatus};
   }
   // Said as the load says it, apart from the report: the copy may hold
   // lines that the file lost.
   const std::string warning =
-      saved.interruptedSave ? convertText(slotMessageText(SlotMessage::kInterruptedSave), encoding)
+      saved.interruptedSave ? convertText(problemText(SlotProblem::kInterruptedSave), encoding)
                             : std::string();
   if (everySlot) {
     std::erase_if(saved.slots, [](const StoredSlot& slot) { return !holdsAnything(slot); });

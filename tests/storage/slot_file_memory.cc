@@ -5,9 +5,9 @@
 #include <memory>
 #include <thread>
 
+#include "files/slot_file.h"
+#include "files/slot_file_platform.h"
 #include "memory_disk.h"
-#include "storage/slot_file.h"
-#include "storage/slot_file_platform.h"
 
 enum class HeldLock { kNone, kShared, kExclusive };
 

@@ -20,7 +20,7 @@ const pagePath = path.resolve(process.env.SERYUKA_PAGE || "build-web/seryuka.htm
 const pageUrl = `file://${pagePath}`;
 const starter = fs.readFileSync(path.join(__dirname, "..", "..", "data", "magicfield.dat"));
 const releaseOnly = process.env.SERYUKA_PAGE_TESTS === "release";
-// The program's bound on a wait for a lock (kLockWait in src/storage/slot_file.h).
+// The program's bound on a wait for a lock (kLockWait in src/files/slot_file.h).
 const kLockWait = 3000;
 const kBusy = "magicfield.datは他のプログラムが使用中です Error09";
 const kSaved = "書き込みました";

@@ -109,9 +109,9 @@ describe("the host the program calls", () => {
     assert.equal(host.environment.LANG, "ja_JP.UTF-8");
   });
 
-  it("crosses with the numbers that src/storage/slot_file_web.cc gives", () => {
+  it("crosses with the numbers that src/files/slot_file_web.cc gives", () => {
     const source = fs.readFileSync(
-      path.join(__dirname, "..", "..", "src", "storage", "slot_file_web.cc"),
+      path.join(__dirname, "..", "..", "src", "files", "slot_file_web.cc"),
       "utf8",
     );
     // enum class Name { kFirst = 0, kSecond = 1 }; as { first: 0, second: 1 }
