@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <memory>
-#include <thread>
 #include <string>
+#include <thread>
 
 #include "files/slot_file.h"
 #include "files/slot_file_platform.h"
