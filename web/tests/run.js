@@ -21,6 +21,8 @@ const run = spawnSync(
     "--test-reporter-destination=stdout",
     "--test-reporter=tap",
     `--test-reporter-destination=${tap}`,
+    // The files side by side: their browsers wait more than they compute.
+    "--test-concurrency=3",
     ...process.argv.slice(2),
   ],
   { stdio: "inherit" },
