@@ -249,7 +249,6 @@ function defineTests(engine, session) {
     const waited = Date.now() - started;
     assert.ok(await screenHas(page, kBusy), (await screenRows(page)).join("\n"));
     assert.ok(waited >= kLockWait && waited < 2 * kLockWait, `Error09 after ${waited} ms`);
-    // The page went on meanwhile: the wait between tries is no busy loop.
     await page.evaluate(() => window.heldLock());
     await answer(page, "O", "2", "Y");
     assert.ok(await screenHas(page, kSaved), (await screenRows(page)).join("\n"));
