@@ -365,9 +365,10 @@ function defineTests(engine, session) {
     assert.deepEqual(asked, ["/seryuka.html"]);
     // What the page makes itself: its downloads, its empty icon.
     const own = (url) =>
-      url === pageUrl || url.startsWith("blob:") || url.startsWith("data:") || url.startsWith("http://127.0.0.1:");
+      url === pageUrl ||
+      ["blob:", "data:", "http://127.0.0.1:", `http://${kHostName}:`].some((start) => url.startsWith(start));
     if (engine.name === "webkit") {
-      t.diagnostic("webkit: the driver does not show a page's requests; only the server's side is checked");
+      t.diagnostic("webkit: the page's requests are seen over plain http only, through the proxy");
     }
     assert.deepEqual([...new Set(page.requests.filter((url) => !own(url)))], []);
     await page.close();

@@ -8,11 +8,13 @@
 //   page.screenshot(file)
 //   engine.newPage(url), engine.close()
 // What an engine cannot do here is in engine.can (downloads, a throttled
-// CPU, a host name for the loopback); a test leaves out just that check.
+// CPU, a host name for the loopback: kHostName, through a proxy in WebKit);
+// a test leaves out just that check.
 "use strict";
 
 const { spawn } = require("node:child_process");
 const fs = require("node:fs");
+const http = require("node:http");
 const net = require("node:net");
 const os = require("node:os");
 const path = require("node:path");
@@ -46,7 +48,7 @@ const engines = [
       [kMiniBrowser, "Debian package webkit2gtk-driver"],
       ["/usr/bin/xvfb-run", "Debian package xvfb"],
     ],
-    can: { download: false, throttle: false, hostName: false },
+    can: { download: false, throttle: false, hostName: true },
     open: openWebKit,
   },
 ];
@@ -125,10 +127,35 @@ function freePort() {
   });
 }
 
+// A proxy for WebKit, which maps no host name itself: every request goes
+// to the loopback, at the port it asks for, whatever its host. Its
+// `requests` are every URL asked for through it.
+async function loopbackProxy() {
+  const requests = [];
+  const proxy = http.createServer((request, response) => {
+    requests.push(request.url);
+    const { port, pathname, search } = new URL(request.url);
+    const options = { host: "127.0.0.1", port, path: pathname + search, method: request.method };
+    const forwarded = http.request({ ...options, headers: request.headers }, (answer) => {
+      response.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(response);
+    });
+    forwarded.on("error", () => {
+      response.statusCode = 502;
+      response.end();
+    });
+    request.pipe(forwarded);
+  });
+  await new Promise((resolve) => proxy.listen(0, "127.0.0.1", resolve));
+  proxy.requests = requests;
+  return proxy;
+}
+
 // WebKitWebDriver on a display of its own, started here and ended with the
 // engine; one session, a window of it a page.
 async function openWebKit() {
   const { Builder, Key, By } = require("selenium-webdriver");
+  const proxy = await loopbackProxy();
   const port = await freePort();
   const driverProcess = spawn(
     "/usr/bin/xvfb-run",
@@ -136,6 +163,7 @@ async function openWebKit() {
     { stdio: "ignore", detached: true },
   );
   const stopDriver = () => {
+    proxy.close();
     try {
       process.kill(-driverProcess.pid, "SIGTERM");
     } catch {
@@ -151,6 +179,7 @@ async function openWebKit() {
         .withCapabilities({
           browserName: "MiniBrowser",
           "webkitgtk:browserOptions": { binary: kMiniBrowser, args: ["--automation"] },
+          proxy: { proxyType: "manual", httpProxy: `127.0.0.1:${proxy.address().port}` },
         })
         .build();
     } catch (error) {
@@ -196,7 +225,8 @@ async function openWebKit() {
         return answer.value;
       });
     return {
-      requests: [],
+      // The driver shows no page's requests: those over http, of every page.
+      requests: proxy.requests,
       evaluate,
       async waitFor(fn, ...args) {
         const until = Date.now() + kWait;
