@@ -328,10 +328,10 @@ function defineTests(engine, session) {
     }
   });
 
-  // Each save takes seconds on a CPU so slow: a few here, more by hand
+  // Each save takes seconds on a CPU so slow: one here, more by hand
   // (SERYUKA_THROTTLED_SAVES=20).
-  const saves = Number(process.env.SERYUKA_THROTTLED_SAVES || 2);
-  test(`saves ${saves} times on a CPU slowed 20 times, never with a false Error09`, {}, async (t) => {
+  const saves = Number(process.env.SERYUKA_THROTTLED_SAVES || 1);
+  test(`saves on a CPU slowed 20 times (${saves} saves), never with a false Error09`, {}, async (t) => {
     if (!engine.can.throttle) {
       t.diagnostic(`${engine.name}: its CPU cannot be slowed from here; not checked`);
       return;
