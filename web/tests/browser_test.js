@@ -331,7 +331,7 @@ function defineTests(engine, session) {
   // Each save takes seconds on a CPU so slow: one here, more by hand
   // (SERYUKA_THROTTLED_SAVES=20).
   const saves = Number(process.env.SERYUKA_THROTTLED_SAVES || 1);
-  test(`saves on a CPU slowed 20 times (${saves} saves), never with a false Error09`, {}, async (t) => {
+  test(`on a CPU slowed 20 times grants a free lock at every try, and saves (${saves}) with no false Error09`, {}, async (t) => {
     if (!engine.can.throttle) {
       t.diagnostic(`${engine.name}: its CPU cannot be slowed from here; not checked`);
       return;
@@ -340,6 +340,17 @@ function defineTests(engine, session) {
     const cdp = await page.cdp();
     await cdp.send("Emulation.setCPUThrottlingRate", { rate: 20 });
     try {
+      // A free lock is granted at every try, however long the browser takes.
+      const tries = await page.evaluate(async () => {
+        const granted = [];
+        for (let tryAt = 0; tryAt < 10; ++tryAt) {
+          const release = await window.seryukaPage.storage.lock("slowed lock test", true);
+          granted.push(Boolean(release));
+          if (release) await release();
+        }
+        return granted;
+      });
+      assert.deepEqual(tries, Array(10).fill(true));
       await answerAtOnce(page, "I");
       for (let save = 0; save < saves; ++save) await answerAtOnce(page, "O", String((save % 8) + 1), "Y");
       const rows = await screenRows(page);
