@@ -41,12 +41,14 @@ done
 
 echo "== a packager's build: -DBUILD_TESTING=OFF, GoogleTest hidden"
 # Every folder GoogleTest is found in is ignored, so that any
-# find_package(GTest) fails; no source of the program may include it.
+# find_package(GTest) fails; no source of the program may include it. The
+# build type None, as Debian's packaging passes it: the packager's flags
+# alone, here none, which also builds fastest.
 arch=$(g++ -print-multiarch)
 hidden="/usr/include/gtest;/usr/include"
 for dir in "/usr/lib/$arch" "/lib/$arch"; do hidden="$hidden;$dir/cmake/GTest;$dir"; done
-cmake -S . -B "$work/packager" -DBUILD_TESTING=OFF -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON \
-  -DCMAKE_IGNORE_PATH="$hidden" --no-warn-unused-cli >/dev/null
+cmake -S . -B "$work/packager" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_IGNORE_PATH="$hidden" --no-warn-unused-cli >/dev/null
 cmake --build "$work/packager" -j "$(nproc)" >/dev/null
 if grep -rlq --include='*.d' 'gtest/' "$work/packager"; then
   fail "the packager's build includes GoogleTest's headers"
