@@ -19,6 +19,13 @@ const kKillLine = "\x15";
 const kEscape = "\x1b";
 const kTabStop = 8;
 
+// src/text/encoding.cc has a table of its own, the C library's wcwidth, by
+// which the program pads its tables for a UTF-8 terminal on Linux. The two
+// differ on purpose at U+4DC0-4DFF (two columns there, one in Unicode 11).
+// At U+2329-232A, U+FE10-FE19 and U+FE50-FE6B the table below gives one column
+// where xterm.js's Unicode 11 widths give two: only the Backspace of such a
+// typed character would show it.
+//
 // Columns a character takes: two for East Asian wide and full-width ones,
 // none for combining marks and zero-width ones, as the terminal's Unicode 11
 // widths give them.
