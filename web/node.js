@@ -12,7 +12,7 @@ const { runSeryuka } = require("./run.js");
 // The working directory's files; locks are only this process's own, the one
 // program that runs here.
 function folderStorage() {
-  const held = new Map();  // name -> count of shared holders, or -1 when exclusive
+  const held = new Map(); // name -> count of shared holders, or -1 when exclusive
   return {
     async exists(name) {
       try {

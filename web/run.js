@@ -6,7 +6,8 @@
 const kPointerSize = 4;
 // web/slot_store.js's numbers: a script before this one in the page.
 // (The page has an element named "module", so module is no sign of node.)
-const hostAnswers = typeof require === "function" ? require("./slot_store.js") : { LockResult, Removal };
+const hostAnswers =
+  typeof require === "function" ? require("./slot_store.js") : { LockResult, Removal };
 
 // The host, the one object the program calls (src/console/console_web.cc,
 // src/files/slot_file_web.cc), built from these parts:

@@ -128,40 +128,55 @@ function defineTests(engine, session) {
     if (!releaseOnly || options.release) it(name, body);
   };
 
-  test("opens from file:// to its first prompt with the starter file kept", { release: true }, async (t) => {
-    const started = Date.now();
-    const page = await openPage(session());
-    t.diagnostic(`${engine.name}: the first prompt ${Date.now() - started} ms after the page was asked for`);
-    const rows = await screenRows(page);
-    assert.ok(rows.some((row) => row.includes("セリュカ シミュレータ")), rows.join("\n"));
-    assert.equal(rows.filter((row) => row.startsWith("command : ")).length, 1);
-    assert.deepEqual(await keptFile(page, "magicfield.dat"), starter);
-    await page.close();
-  });
+  test(
+    "opens from file:// to its first prompt with the starter file kept",
+    { release: true },
+    async (t) => {
+      const started = Date.now();
+      const page = await openPage(session());
+      t.diagnostic(
+        `${engine.name}: the first prompt ${Date.now() - started} ms after the page was asked for`,
+      );
+      const rows = await screenRows(page);
+      assert.ok(
+        rows.some((row) => row.includes("セリュカ シミュレータ")),
+        rows.join("\n"),
+      );
+      assert.equal(rows.filter((row) => row.startsWith("command : ")).length, 1);
+      assert.deepEqual(await keptFile(page, "magicfield.dat"), starter);
+      await page.close();
+    },
+  );
 
-  test("plays a session: set, grid, battle turn, save, reload, load", { release: true }, async () => {
-    const page = await openPage(session());
-    await answer(page, "S", "M", "1", "10", "y", "2", "50", "y", "E", "V");
-    // The rows with wide names have their bars in the columns of the others.
-    const bars = await columnsOf(page, "----|  |", "|");
-    const named = await columnsOf(page, "|   ファイア   |", "|");
-    assert.equal(named.length, 1);
-    assert.deepEqual(named[0], bars[0]);
-    assert.ok(await screenHas(page, "| アポカリプス |"));
-    await answer(page, "E", "Y", "R", "B", "End", "E", "Y", "I", "O", "2", "Y");
-    const saved = await keptFile(page, "magicfield.dat");
-    assert.notEqual(lines(saved)[2], lines(starter)[2], "slot 2 is saved");
-    assert.deepEqual(lines(saved).slice(3), lines(starter).slice(3));
-    // The odds beside the terminal follow the save.
-    await page.waitFor(() => document.getElementById("odds").textContent.includes("アポカリプス"));
+  test(
+    "plays a session: set, grid, battle turn, save, reload, load",
+    { release: true },
+    async () => {
+      const page = await openPage(session());
+      await answer(page, "S", "M", "1", "10", "y", "2", "50", "y", "E", "V");
+      // The rows with wide names have their bars in the columns of the others.
+      const bars = await columnsOf(page, "----|  |", "|");
+      const named = await columnsOf(page, "|   ファイア   |", "|");
+      assert.equal(named.length, 1);
+      assert.deepEqual(named[0], bars[0]);
+      assert.ok(await screenHas(page, "| アポカリプス |"));
+      await answer(page, "E", "Y", "R", "B", "End", "E", "Y", "I", "O", "2", "Y");
+      const saved = await keptFile(page, "magicfield.dat");
+      assert.notEqual(lines(saved)[2], lines(starter)[2], "slot 2 is saved");
+      assert.deepEqual(lines(saved).slice(3), lines(starter).slice(3));
+      // The odds beside the terminal follow the save.
+      await page.waitFor(() =>
+        document.getElementById("odds").textContent.includes("アポカリプス"),
+      );
 
-    await page.reload();
-    await waitForReading(page);
-    await answer(page, "I", "I", "2", "y", "E", "Y", "S", "V");
-    const loaded = await columnsOf(page, "| アポカリプス |", "|");
-    assert.equal(loaded.length, 1, (await screenRows(page)).join("\n"));
-    await page.close();
-  });
+      await page.reload();
+      await waitForReading(page);
+      await answer(page, "I", "I", "2", "y", "E", "Y", "S", "V");
+      const loaded = await columnsOf(page, "| アポカリプス |", "|");
+      assert.equal(loaded.length, 1, (await screenRows(page)).join("\n"));
+      await page.close();
+    },
+  );
 
   test("edits a line as a terminal does: Backspace, Ctrl-D", {}, async () => {
     const page = await openPage(session());
@@ -187,73 +202,89 @@ function defineTests(engine, session) {
   // With Web Locks (where the page has them) and with the lock records of
   // an origin without them: tries in a fixed order, one storage as another
   // tab's, each release awaited, so the answers are the same every run.
-  test("locks the slot file: an exclusive lock held, another exclusive one and a shared one wait", {}, async () => {
-    const page = await openPage(session());
-    const outcomes = await page.evaluate(async () => {
-      window.lockSteps = [];
-      const kinds = { records: () => browserStorage({ webLocks: null }) };
-      if (navigator.locks) kinds["web-locks"] = () => browserStorage();
-      const outcome = {};
-      for (const [kind, make] of Object.entries(kinds)) {
-        const mine = make();
-        const theirs = make();
-        const name = `lock test ${kind}`;
-        const said = (release) => (release ? "granted" : "waits");
-        const steps = [];
-        window.lockSteps.push(steps);
-        const exclusive = await mine.lock(name, true);
-        steps.push(`exclusive: ${said(exclusive)}`);
-        const [second, shared] = [await theirs.lock(name, true), await theirs.lock(name, false)];
-        steps.push(`then exclusive: ${said(second)}`, `then shared: ${said(shared)}`);
-        await exclusive();
-        const firstShared = await theirs.lock(name, false);
-        const secondShared = await mine.lock(name, false);
-        steps.push(`let go, shared: ${said(firstShared)}`, `another shared: ${said(secondShared)}`);
-        steps.push(`then exclusive: ${said(await mine.lock(name, true))}`);
-        await firstShared();
-        await secondShared();
-        steps.push(`all let go, exclusive: ${said(await theirs.lock(name, true))}`);
-        outcome[kind] = steps;
-      }
-      return outcome;
-    }).catch(async (error) => {
-      const steps = await page.evaluate(() => JSON.stringify(window.lockSteps));
-      throw new Error(`${error.message}; the steps taken: ${steps}`);
-    });
-    const expected = [
-      "exclusive: granted",
-      "then exclusive: waits",
-      "then shared: waits",
-      "let go, shared: granted",
-      "another shared: granted",
-      "then exclusive: waits",
-      "all let go, exclusive: granted",
-    ];
-    assert.deepEqual(outcomes.records, expected);
-    assert.deepEqual(outcomes["web-locks"], expected);
-    await page.close();
-  });
+  test(
+    "locks the slot file: an exclusive lock held, another exclusive one and a shared one wait",
+    {},
+    async () => {
+      const page = await openPage(session());
+      const outcomes = await page
+        .evaluate(async () => {
+          window.lockSteps = [];
+          const kinds = { records: () => browserStorage({ webLocks: null }) };
+          if (navigator.locks) kinds["web-locks"] = () => browserStorage();
+          const outcome = {};
+          for (const [kind, make] of Object.entries(kinds)) {
+            const mine = make();
+            const theirs = make();
+            const name = `lock test ${kind}`;
+            const said = (release) => (release ? "granted" : "waits");
+            const steps = [];
+            window.lockSteps.push(steps);
+            const exclusive = await mine.lock(name, true);
+            steps.push(`exclusive: ${said(exclusive)}`);
+            const [second, shared] = [
+              await theirs.lock(name, true),
+              await theirs.lock(name, false),
+            ];
+            steps.push(`then exclusive: ${said(second)}`, `then shared: ${said(shared)}`);
+            await exclusive();
+            const firstShared = await theirs.lock(name, false);
+            const secondShared = await mine.lock(name, false);
+            steps.push(
+              `let go, shared: ${said(firstShared)}`,
+              `another shared: ${said(secondShared)}`,
+            );
+            steps.push(`then exclusive: ${said(await mine.lock(name, true))}`);
+            await firstShared();
+            await secondShared();
+            steps.push(`all let go, exclusive: ${said(await theirs.lock(name, true))}`);
+            outcome[kind] = steps;
+          }
+          return outcome;
+        })
+        .catch(async (error) => {
+          const steps = await page.evaluate(() => JSON.stringify(window.lockSteps));
+          throw new Error(`${error.message}; the steps taken: ${steps}`);
+        });
+      const expected = [
+        "exclusive: granted",
+        "then exclusive: waits",
+        "then shared: waits",
+        "let go, shared: granted",
+        "another shared: granted",
+        "then exclusive: waits",
+        "all let go, exclusive: granted",
+      ];
+      assert.deepEqual(outcomes.records, expected);
+      assert.deepEqual(outcomes["web-locks"], expected);
+      await page.close();
+    },
+  );
 
-  test("says Error09 while another holds the slot file, within the program's bound", {}, async () => {
-    const page = await openPage(session());
-    // Held as another tab would, once the odds' run beside has let go.
-    await page.evaluate(async () => {
-      const { storage } = window.seryukaPage;
-      while (!(window.heldLock = await storage.lock("magicfield.dat", true))) {
-        await new Promise((resolve) => setTimeout(resolve, 10));
-      }
-    });
-    await answer(page, "I", "O", "2");
-    const started = Date.now();
-    await answer(page, "Y");
-    const waited = Date.now() - started;
-    assert.ok(await screenHas(page, kBusy), (await screenRows(page)).join("\n"));
-    assert.ok(waited >= kLockWait && waited < 2 * kLockWait, `Error09 after ${waited} ms`);
-    await page.evaluate(() => window.heldLock());
-    await answer(page, "O", "2", "Y");
-    assert.ok(await screenHas(page, kSaved), (await screenRows(page)).join("\n"));
-    await page.close();
-  });
+  test(
+    "says Error09 while another holds the slot file, within the program's bound",
+    {},
+    async () => {
+      const page = await openPage(session());
+      // Held as another tab would, once the odds' run beside has let go.
+      await page.evaluate(async () => {
+        const { storage } = window.seryukaPage;
+        while (!(window.heldLock = await storage.lock("magicfield.dat", true))) {
+          await new Promise((resolve) => setTimeout(resolve, 10));
+        }
+      });
+      await answer(page, "I", "O", "2");
+      const started = Date.now();
+      await answer(page, "Y");
+      const waited = Date.now() - started;
+      assert.ok(await screenHas(page, kBusy), (await screenRows(page)).join("\n"));
+      assert.ok(waited >= kLockWait && waited < 2 * kLockWait, `Error09 after ${waited} ms`);
+      await page.evaluate(() => window.heldLock());
+      await answer(page, "O", "2", "Y");
+      assert.ok(await screenHas(page, kSaved), (await screenRows(page)).join("\n"));
+      await page.close();
+    },
+  );
 
   test("keeps both of two tabs' saves made at once", {}, async () => {
     const first = await openPage(session());
@@ -289,7 +320,9 @@ function defineTests(engine, session) {
     await page.waitFor(() => document.getElementById("status").textContent !== "");
     assert.deepEqual(await keptFile(page, "magicfield.dat"), mine);
     if (!engine.can.download) {
-      t.diagnostic(`${engine.name}: where a download lands cannot be set here; the download is not checked`);
+      t.diagnostic(
+        `${engine.name}: where a download lands cannot be set here; the download is not checked`,
+      );
     } else {
       const downloads = fs.mkdtempSync(path.join(session().profile, "downloads-"));
       const cdp = await page.cdp();
@@ -304,63 +337,77 @@ function defineTests(engine, session) {
     await page.close();
   });
 
-  test("starts and saves over plain http under a host name, where Web Locks are missing", {}, async (t) => {
-    if (!engine.can.hostName) {
-      t.diagnostic(`${engine.name}: no host name can be mapped to the loopback here; not checked`);
-      return;
-    }
-    const server = await serve([]);
-    try {
-      const page = await openPage(session(), `http://${kHostName}:${server.address().port}/seryuka.html`);
-      const context = await page.evaluate(() => [
-        isSecureContext,
-        typeof navigator.locks,
-        window.seryukaPage.storage.lockKind,
-      ]);
-      assert.deepEqual(context, [false, "undefined", "records"]);
-      await answer(page, "S", "M", "1", "10", "y", "E", "E", "Y", "I", "O", "4", "Y");
-      assert.ok(await screenHas(page, kSaved), (await screenRows(page)).join("\n"));
-      assert.notEqual(lines(await keptFile(page, "magicfield.dat"))[4], lines(starter)[4]);
-      assert.equal(await page.evaluate(() => document.getElementById("status").textContent), "");
-      await page.close();
-    } finally {
-      server.close();
-    }
-  });
+  test(
+    "starts and saves over plain http under a host name, where Web Locks are missing",
+    {},
+    async (t) => {
+      if (!engine.can.hostName) {
+        t.diagnostic(
+          `${engine.name}: no host name can be mapped to the loopback here; not checked`,
+        );
+        return;
+      }
+      const server = await serve([]);
+      try {
+        const page = await openPage(
+          session(),
+          `http://${kHostName}:${server.address().port}/seryuka.html`,
+        );
+        const context = await page.evaluate(() => [
+          isSecureContext,
+          typeof navigator.locks,
+          window.seryukaPage.storage.lockKind,
+        ]);
+        assert.deepEqual(context, [false, "undefined", "records"]);
+        await answer(page, "S", "M", "1", "10", "y", "E", "E", "Y", "I", "O", "4", "Y");
+        assert.ok(await screenHas(page, kSaved), (await screenRows(page)).join("\n"));
+        assert.notEqual(lines(await keptFile(page, "magicfield.dat"))[4], lines(starter)[4]);
+        assert.equal(await page.evaluate(() => document.getElementById("status").textContent), "");
+        await page.close();
+      } finally {
+        server.close();
+      }
+    },
+  );
 
   // Each save takes seconds on a CPU so slow: one here, more by hand
   // (SERYUKA_THROTTLED_SAVES=20).
   const saves = Number(process.env.SERYUKA_THROTTLED_SAVES || 1);
-  test(`on a CPU slowed 20 times grants a free lock at every try, and saves (${saves}) with no false Error09`, {}, async (t) => {
-    if (!engine.can.throttle) {
-      t.diagnostic(`${engine.name}: its CPU cannot be slowed from here; not checked`);
-      return;
-    }
-    const page = await openPage(session());
-    const cdp = await page.cdp();
-    await cdp.send("Emulation.setCPUThrottlingRate", { rate: 20 });
-    try {
-      // A free lock is granted at every try, however long the browser takes.
-      const tries = await page.evaluate(async () => {
-        const granted = [];
-        for (let tryAt = 0; tryAt < 10; ++tryAt) {
-          const release = await window.seryukaPage.storage.lock("slowed lock test", true);
-          granted.push(Boolean(release));
-          if (release) await release();
-        }
-        return granted;
-      });
-      assert.deepEqual(tries, Array(10).fill(true));
-      await answerAtOnce(page, "I");
-      for (let save = 0; save < saves; ++save) await answerAtOnce(page, "O", String((save % 8) + 1), "Y");
-      const rows = await screenRows(page);
-      assert.equal(rows.filter((row) => row.includes(kSaved)).length, saves, rows.join("\n"));
-      assert.ok(!rows.some((row) => row.includes("Error")), rows.join("\n"));
-    } finally {
-      await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
-    }
-    await page.close();
-  });
+  test(
+    `on a CPU slowed 20 times grants a free lock at every try, and saves (${saves}) with no false Error09`,
+    {},
+    async (t) => {
+      if (!engine.can.throttle) {
+        t.diagnostic(`${engine.name}: its CPU cannot be slowed from here; not checked`);
+        return;
+      }
+      const page = await openPage(session());
+      const cdp = await page.cdp();
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: 20 });
+      try {
+        // A free lock is granted at every try, however long the browser takes.
+        const tries = await page.evaluate(async () => {
+          const granted = [];
+          for (let tryAt = 0; tryAt < 10; ++tryAt) {
+            const release = await window.seryukaPage.storage.lock("slowed lock test", true);
+            granted.push(Boolean(release));
+            if (release) await release();
+          }
+          return granted;
+        });
+        assert.deepEqual(tries, Array(10).fill(true));
+        await answerAtOnce(page, "I");
+        for (let save = 0; save < saves; ++save)
+          await answerAtOnce(page, "O", String((save % 8) + 1), "Y");
+        const rows = await screenRows(page);
+        assert.equal(rows.filter((row) => row.includes(kSaved)).length, saves, rows.join("\n"));
+        assert.ok(!rows.some((row) => row.includes("Error")), rows.join("\n"));
+      } finally {
+        await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+      }
+      await page.close();
+    },
+  );
 
   test("asks a web server for the page alone, and nothing from file://", {}, async (t) => {
     const asked = [];
@@ -377,7 +424,9 @@ function defineTests(engine, session) {
     // What the page makes itself: its downloads, its empty icon.
     const own = (url) =>
       url === pageUrl ||
-      ["blob:", "data:", "http://127.0.0.1:", `http://${kHostName}:`].some((start) => url.startsWith(start));
+      ["blob:", "data:", "http://127.0.0.1:", `http://${kHostName}:`].some((start) =>
+        url.startsWith(start),
+      );
     if (engine.name === "webkit") {
       t.diagnostic("webkit: the page's requests are seen over plain http only, through the proxy");
     }
@@ -391,7 +440,8 @@ describe("the page", { concurrency: true }, () => {
   const chosen = process.env.SERYUKA_PAGE_ENGINES?.split(",");
   for (const engine of engines.filter(({ name }) => !chosen || chosen.includes(name))) {
     let lacking = missing(engine);
-    if (!lacking && !fs.existsSync(pagePath)) lacking = `${pagePath} is not built (scripts/build-web.sh)`;
+    if (!lacking && !fs.existsSync(pagePath))
+      lacking = `${pagePath} is not built (scripts/build-web.sh)`;
     // Its tests one after another: they share the browser's storage.
     describe(`the page in ${engine.name}`, { skip: !requireAll && lacking, concurrency: 1 }, () => {
       if (lacking) {

@@ -257,7 +257,9 @@ async function openWebKit() {
           current = home;
         }),
       screenshot: (file) =>
-        inWindow(handle, async () => fs.writeFileSync(file, await driver.takeScreenshot(), "base64")),
+        inWindow(handle, async () =>
+          fs.writeFileSync(file, await driver.takeScreenshot(), "base64"),
+        ),
     };
   };
 

@@ -41,7 +41,8 @@ if (run.status !== 0) faults.push(`node --test exited with ${run.status ?? run.s
 if (count("pass") === 0) faults.push("no test passed");
 if (unmatched > 0) faults.push(`${unmatched} tests left out by a name pattern`);
 if (process.env.SERYUKA_REQUIRE_ALL_TESTS === "1") {
-  if (count("skipped") > 0) faults.push(`${count("skipped")} skipped (SERYUKA_REQUIRE_ALL_TESTS=1)`);
+  if (count("skipped") > 0)
+    faults.push(`${count("skipped")} skipped (SERYUKA_REQUIRE_ALL_TESTS=1)`);
   if (count("todo") > 0) faults.push(`${count("todo")} to do (SERYUKA_REQUIRE_ALL_TESTS=1)`);
 }
 if (faults.length > 0) {

@@ -19,7 +19,9 @@ function memoryStorage({ fail = [], lock = null } = {}) {
   lock = lock || (() => () => log.push("unlock"));
   const call = (name, work) => {
     log.push(name);
-    return fail.includes(name) ? Promise.reject(new Error(`${name} failed`)) : Promise.resolve(work());
+    return fail.includes(name)
+      ? Promise.reject(new Error(`${name} failed`))
+      : Promise.resolve(work());
   };
   return {
     files,
@@ -39,7 +41,9 @@ describe("the slot store", () => {
   it("stores a written file whole at its sync, and tells the page once it is closed and let go", async () => {
     const storage = memoryStorage();
     const heard = [];
-    const store = new SlotStore(storage, { stored: (name) => heard.push([name, storage.log.at(-1)]) });
+    const store = new SlotStore(storage, {
+      stored: (name) => heard.push([name, storage.log.at(-1)]),
+    });
     const id = await store.open("magicfield.dat", Opening.create);
     assert.equal(store.write(id, bytes("one ")), true);
     store.write(id, bytes("two\n"));
@@ -75,7 +79,10 @@ describe("the slot store", () => {
     const store = new SlotStore(storage);
     assert.equal(await store.remove("tempfiled.tmp"), Removal.removed);
     assert.equal(await store.remove("tempfiled.tmp"), Removal.missing);
-    assert.equal(await new SlotStore(memoryStorage({ fail: ["remove"] })).remove("x"), Removal.failed);
+    assert.equal(
+      await new SlotStore(memoryStorage({ fail: ["remove"] })).remove("x"),
+      Removal.failed,
+    );
   });
 });
 
