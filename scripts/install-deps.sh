@@ -123,6 +123,7 @@ fi
 needs "$clang" clang /usr/bin/clang++ "scripts/lint.sh, scripts/fuzz.sh and the sanitizer build cannot run"
 needs "$lint" clang-format /usr/bin/clang-format "scripts/lint.sh cannot run"
 needs "$lint" clang-tidy /usr/bin/clang-tidy "scripts/lint.sh and the Windows sources' check cannot run"
+needs "$lint" shellcheck /usr/bin/shellcheck "scripts/lint.sh cannot run"
 if [ "$windows" = yes ]; then
   need g++-mingw-w64-x86-64-posix /usr/bin/x86_64-w64-mingw32-g++-posix
   need wine64 /usr/lib/wine/wine64  # Debian keeps it off PATH

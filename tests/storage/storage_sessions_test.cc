@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <iostream>
 #include <latch>
 #include <map>
 #include <mutex>
@@ -24,6 +23,7 @@
 
 #include "magic_lists.h"
 #include "program.h"
+#include "skip_or_fail.h"
 #include "storage/slot_file.h"
 #include "storage/slot_line.h"
 #include "texts.h"
@@ -187,10 +187,7 @@ class Folder {
     if (access("/dev/fuse", R_OK | W_OK) != 0) return "no usable /dev/fuse";
     const Tool& tool = mount == Mount::kBindfs ? kBindfs : kRclone;
     for (const Tool* needed : {&tool, &kFusermount}) {
-      if (toolPath(*needed).empty()) {
-        return std::string(needed->name) + " is not on PATH (Debian package " + needed->package +
-               ")";
-      }
+      if (std::string whyNot = whyNoTool(*needed); !whyNot.empty()) return whyNot;
     }
     const std::string over = "'" + files_.path + "' '" + place_.path + "'";
     const std::string command =
@@ -362,8 +359,8 @@ TEST(ManySessions, SaveInTurnAndLoadWholeSlotsOnRealMounts) {
     expectNoFaults(*fileSystem, runRounds(*fileSystem, folder.directory(), kMountRounds),
                    kMountRounds);
   }
-  if (mounted == 0) GTEST_SKIP() << "no FUSE mount could be made here:\n" << skipped;
-  if (!skipped.empty()) std::cout << "mounts skipped:\n" << skipped;
+  if (mounted == 0) SKIP_OR_FAIL("no FUSE mount could be made here:\n" + skipped);
+  if (!skipped.empty()) SKIP_PART_OR_FAIL("some mounts:\n" + skipped);
 }
 
 class UnderRules : public testing::TestWithParam<const FileSystem*> {};
