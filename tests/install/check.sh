@@ -5,7 +5,8 @@
 # the install line builds and installs into a scratch prefix from that same
 # folder, leaving it configured with -DSERYUKA_TESTS=OFF, and the installed
 # program and files are checked; then test.sh, with a test broken on
-# purpose, must fail on that test.
+# purpose, must build the tests again and fail on that test, which alone
+# it runs (the others ran in the first run).
 #   tests/install/check.sh [CMAKE ARGUMENTS FOR test.sh...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -41,7 +42,7 @@ done
 echo "== scripts/test.sh in that folder again, a test broken on purpose"
 printf '\nTEST(BrokenOnPurpose, Fails) { FAIL() << "broken on purpose"; }\n' \
   >>src/text/number_test.cc
-if scripts/test.sh "$@" >"$work/broken.log" 2>&1; then
+if SERYUKA_TESTS_MATCHING='^BrokenOnPurpose\.' scripts/test.sh "$@" >"$work/broken.log" 2>&1; then
   tail -n 20 "$work/broken.log"
   fail "scripts/test.sh passed with a test broken on purpose"
 fi
