@@ -7,16 +7,27 @@
 
 #include "console/console.h"
 #include "scripted_console.h"
+#include "text/encoding.h"
 #include "text/number.h"
 
 namespace {
 
-// One read of the three kinds in turn; false at the end of the input.
+// A menu's answer: one whole character, or its first byte alone.
+void checkAnswerCharacter(const std::string& character, ConsoleEncoding encoding) {
+  if (character.empty() || isBlank(character.front())) std::abort();
+  if (character.size() > kLongestCharacter) std::abort();
+  if (firstCharacterLength(character, encoding) != character.size()) std::abort();
+}
+
+// One read of the four kinds in turn; false at the end of the input.
 bool readOnce(Console& console, std::size_t read) {
   try {
-    switch (read % 3) {
+    switch (read % 4) {
       case 0:
         if (isBlank(readAnswer(console))) std::abort();
+        return true;
+      case 3:
+        checkAnswerCharacter(readAnswerCharacter(console), console.encoding);
         return true;
       case 1:
         if (isBlank(readWord(console).first)) std::abort();

@@ -103,6 +103,10 @@ void flush(Console& console) {
 
 char readAnswer(Console& console) { return orEnd(nextAnswer(readyForAnswer(console))); }
 
+std::string readAnswerCharacter(Console& console) {
+  return orEnd(nextAnswerCharacter(readyForAnswer(console), console.encoding));
+}
+
 Word readWord(Console& console) { return orEnd(nextWord(readyForAnswer(console))); }
 
 char readRawCharacter(Console& console) { return orEnd(nextRawCharacter(readyForAnswer(console))); }

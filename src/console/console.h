@@ -52,13 +52,16 @@ void writeDouble(Console& console, double value);
 // Hands everything written so far to the device.
 void flush(Console& console);
 
-// The three reads. Each throws away the input typed ahead (at a terminal
+// The reads. Each throws away the input typed ahead (at a terminal
 // all of it, from a pipe only the rest of the previous answer's line) and
 // flushes the output, then takes its answer. At the end of the input each
 // throws EndOfInput.
 
 // One answer character: blanks and empty lines are skipped.
 char readAnswer(Console& console);
+// readAnswer, as the whole character in the console's encoding that the
+// answer begins with (nextAnswerCharacter, console/input.h).
+std::string readAnswerCharacter(Console& console);
 // One blank-delimited word, never empty.
 Word readWord(Console& console);
 // The next byte as it comes, blanks and the line end included.

@@ -90,6 +90,23 @@ std::optional<char> nextAnswer(InputStream& in) {
   return take(in);
 }
 
+std::optional<std::string> nextAnswerCharacter(InputStream& in, ConsoleEncoding encoding) {
+  const std::optional<char> first = nextAnswer(in);
+  if (!first) return std::nullopt;
+  std::string character(1, *first);
+  // Bytes of the answer's own line, whose rest the next read drops anyway;
+  // the line end itself stays unread.
+  const std::size_t length = characterLengthFromLead(*first, encoding);
+  while (character.size() < length) {
+    const std::optional<char> next = peek(in);
+    if (!next || *next == '\n') break;
+    character += *next;
+    advance(in);
+  }
+  character.resize(firstCharacterLength(character, encoding));
+  return character;
+}
+
 std::optional<Word> nextWord(InputStream& in) {
   const std::optional<char> first = skipBlanks(in);
   if (!first) return std::nullopt;

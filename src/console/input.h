@@ -7,6 +7,9 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
+
+#include "text/encoding.h"
 
 class ConsoleDevice;
 
@@ -35,6 +38,11 @@ void discardPendingInput(InputStream& in);
 
 // Skips blanks and gives the next byte; nullopt at the end of input.
 std::optional<char> nextAnswer(InputStream& in);
+
+// nextAnswer, with the rest of the character in the encoding that the byte
+// begins: the whole character as typed, or the byte alone when it begins
+// none or its character is cut short or broken.
+std::optional<std::string> nextAnswerCharacter(InputStream& in, ConsoleEncoding encoding);
 
 // Skips blanks and reads bytes up to the next blank, which stays unread;
 // nullopt at the end of input. The word is never empty.

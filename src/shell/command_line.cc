@@ -28,6 +28,7 @@ struct CommandLineTexts {
   std::string_view notASlot;       // then the argument as typed
   std::string_view seeHelp;        // after the argument
   std::string_view oddsCombined;
+  PlatformText copyStarter;  // after --odds's Error01, then the starter file's path
   std::string_view outputFailed;
 };
 
@@ -95,6 +96,8 @@ constexpr CommandLineTexts kEnglish = {
     "seryuka: a slot is a number from 1 to 8: ",
     " (see seryuka --help)\n",
     "seryuka: --odds takes nothing but slot numbers (see seryuka --help)\n",
+    {"seryuka: copy the starter slot file into this directory: ",
+     "seryuka: copy the slot file that came in the zip into this folder: "},
     "seryuka: cannot write to standard output\n",
 };
 
@@ -160,8 +163,14 @@ constexpr CommandLineTexts kJapanese = {
     "seryuka: スロットは 1 から 8 の数字で指定してください: ",
     "（使い方は seryuka --help）\n",
     "seryuka: --odds にはスロットの番号のほか何も付けられません（使い方は seryuka --help）\n",
+    {"seryuka: 空のスロットファイルをこのディレクトリにコピーしてください: ",
+     "seryuka: zip に入っていたスロットファイルをこのフォルダにコピーしてください: "},
     "seryuka: 標準出力に書き込めません\n",
 };
+
+std::string_view onPlatform(const PlatformText& text, Platform platform) {
+  return platform == Platform::kWindows ? text.windows : text.posix;
+}
 
 const CommandLineTexts& textsFor(Language language) {
   return language == Language::kJapanese ? kJapanese : kEnglish;
@@ -206,7 +215,7 @@ CommandLineReply replyToOddsArguments(const std::vector<std::string_view>& argum
     if (!slot) return {"", argumentLine(texts.notASlot, argument, texts, encoding), kUsageStatus};
     slots.push_back(*slot);
   }
-  return replyToOdds(std::move(slots), encoding);
+  return replyToOdds(std::move(slots), encoding, onPlatform(texts.copyStarter, buildPlatform()));
 }
 
 }  // namespace
@@ -235,10 +244,8 @@ CommandLineReply replyToCommandLine(const std::vector<std::string_view>& argumen
 
 std::string helpText(Language language, Platform platform) {
   const CommandLineTexts& texts = textsFor(language);
-  const std::string_view console =
-      platform == Platform::kWindows ? texts.helpConsole.windows : texts.helpConsole.posix;
   std::string text(texts.helpAbout);
-  text += console;
+  text += onPlatform(texts.helpConsole, platform);
   text += texts.helpAnswers;
   text += texts.helpOptions;
   return text;

@@ -1,6 +1,7 @@
 #include "shell/menu.h"
 
 #include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "console/answer.h"
@@ -46,9 +47,10 @@ void writeHelp(Console& console, const Menu& menu) {
   for (const std::string_view line : menu.help) writeLine(console, line);
 }
 
-void writeUndefinedCommand(Console& console, char command) {
+// The command is echoed as typed: its whole first character.
+void writeUndefinedCommand(Console& console, std::string_view command) {
   write(console, "        未定義のコマンド : 『 ");
-  writeRaw(console, std::string_view(&command, 1));
+  writeRaw(console, command);
   writeLine(console, " 』");
   writeLine(console, "        Helpでコマンドを確認してください\n");
 }
@@ -64,13 +66,13 @@ void runMenu(Console& console, const Menu& menu, MagicField& field) {
   if (!menu.header.empty()) writeLine(console, menu.header);
   for (;;) {
     write(console, kPrompt);
-    const char typed = readAnswer(console);
-    const char letter = answerLetter(typed);
+    const std::string typed = readAnswerCharacter(console);
+    const char letter = answerLetter(typed.front());
     if (letter == kHelpLetter) {
       writeHelp(console, menu);
     } else if (letter == kEndLetter) {
       if (confirmEnd(console, menu.endQuestion)) return;
-    } else if (typed == kLeaveAnswer && menu.dotLeaves) {
+    } else if (typed.front() == kLeaveAnswer && menu.dotLeaves) {
       return;
     } else if (const MenuCommand* command = findCommand(menu, letter)) {
       command->action(console, field);

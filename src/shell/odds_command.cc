@@ -1,10 +1,14 @@
 #include "shell/odds_command.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "console/platform.h"
+#include "shell/starter_file.h"
 #include "simulation/odds_view.h"
+#include "storage/slot_file.h"
 #include "storage/slot_line.h"
 #include "storage/stored_slots.h"
 
@@ -45,16 +49,28 @@ std::string reportText(const std::vector<StoredSlot>& slots, ConsoleEncoding enc
   return text;
 }
 
+// Where to find a slot file to start from, for a folder that has none.
+std::string starterFileLine(std::string_view copyStarter, ConsoleEncoding encoding) {
+  const std::optional<std::string> starter = starterFileToCopy(kSlotFileName);
+  if (!starter) return std::string();
+  return convertText(copyStarter, encoding) + *starter + "\n";
+}
+
 }  // namespace
 
-CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding) {
+CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding,
+                             std::string_view copyStarter) {
   const bool everySlot = slots.empty();
   if (everySlot) {
     for (int slot = 1; slot <= kSlotCount; ++slot) slots.push_back(slot);
   }
   StoredSlots saved = readStoredSlots(slots);
   if (saved.problem) {
-    return {"", convertText(slotMessageText(*saved.problem), encoding), kFileStatus};
+    std::string errors = convertText(slotMessageText(*saved.problem), encoding);
+    if (*saved.problem == SlotMessage::kFileUnopenable) {
+      errors += starterFileLine(copyStarter, encoding);
+    }
+    return {"", std::move(errors), kFileStatus};
   }
   // Said as the load says it, apart from the report: the copy may hold
   // lines that the file lost.

@@ -1,6 +1,7 @@
 #include "text/encoding.h"
 
 #include <array>
+#include <span>
 
 namespace {
 
@@ -65,6 +66,80 @@ void forEachCodePoint(std::string_view utf8, Visit visit) {
   }
 }
 
+struct ByteRange {
+  unsigned char first;
+  unsigned char last;
+};
+
+bool holds(ByteRange range, char byte) {
+  const auto value = static_cast<unsigned char>(byte);
+  return value >= range.first && value <= range.last;
+}
+
+// One form of character longer than a byte: the lead byte's range, the
+// second byte's, the range of any bytes after, and how many bytes in all.
+struct Sequence {
+  ByteRange lead;
+  ByteRange second;
+  ByteRange later;
+  std::size_t length;
+};
+
+constexpr ByteRange kUtf8Continuation = {0x80, 0xBF};
+
+// UTF-8's well-formed sequences: no overlong form, no surrogate, nothing
+// past U+10FFFF.
+constexpr std::array<Sequence, 8> kUtf8Sequences = {{
+    {{0xC2, 0xDF}, kUtf8Continuation, kUtf8Continuation, 2},
+    {{0xE0, 0xE0}, {0xA0, 0xBF}, kUtf8Continuation, 3},
+    {{0xE1, 0xEC}, kUtf8Continuation, kUtf8Continuation, 3},
+    {{0xED, 0xED}, {0x80, 0x9F}, kUtf8Continuation, 3},
+    {{0xEE, 0xEF}, kUtf8Continuation, kUtf8Continuation, 3},
+    {{0xF0, 0xF0}, {0x90, 0xBF}, kUtf8Continuation, 4},
+    {{0xF1, 0xF3}, kUtf8Continuation, kUtf8Continuation, 4},
+    {{0xF4, 0xF4}, {0x80, 0x8F}, kUtf8Continuation, 4},
+}};
+
+// CP932: a lead byte, then a trail byte of either range. Half-width
+// katakana (0xA1-0xDF) are characters of one byte.
+constexpr std::array<Sequence, 4> kShiftJisSequences = {{
+    {{0x81, 0x9F}, {0x40, 0x7E}, {}, 2},
+    {{0x81, 0x9F}, {0x80, 0xFC}, {}, 2},
+    {{0xE0, 0xFC}, {0x40, 0x7E}, {}, 2},
+    {{0xE0, 0xFC}, {0x80, 0xFC}, {}, 2},
+}};
+
+// EUC-JP: half-width katakana after SS2, JIS X 0212 after SS3, JIS X 0208.
+constexpr ByteRange kEucJpByte = {0xA1, 0xFE};
+constexpr std::array<Sequence, 3> kEucJpSequences = {{
+    {{0x8E, 0x8E}, {0xA1, 0xDF}, {}, 2},
+    {{0x8F, 0x8F}, kEucJpByte, kEucJpByte, 3},
+    {kEucJpByte, kEucJpByte, {}, 2},
+}};
+
+std::span<const Sequence> sequencesOf(ConsoleEncoding encoding) {
+  switch (encoding) {
+    case ConsoleEncoding::kUtf8:
+      return kUtf8Sequences;
+    case ConsoleEncoding::kEucJp:
+      return kEucJpSequences;
+    case ConsoleEncoding::kShiftJis:
+      break;
+  }
+  return kShiftJisSequences;
+}
+
+bool spells(const Sequence& sequence, std::string_view bytes) {
+  if (bytes.size() < sequence.length || !holds(sequence.lead, bytes[0]) ||
+      !holds(sequence.second, bytes[1])) {
+    return false;
+  }
+  for (std::size_t index = 2; index < sequence.length; ++index) {
+    if (!holds(sequence.later, bytes[index])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int textColumns(std::string_view utf8, ConsoleEncoding encoding) {
@@ -78,4 +153,19 @@ int textColumns(std::string_view utf8, ConsoleEncoding encoding) {
     }
   });
   return columns;
+}
+
+std::size_t characterLengthFromLead(char lead, ConsoleEncoding encoding) {
+  for (const Sequence& sequence : sequencesOf(encoding)) {
+    if (holds(sequence.lead, lead)) return sequence.length;
+  }
+  return 1;
+}
+
+std::size_t firstCharacterLength(std::string_view bytes, ConsoleEncoding encoding) {
+  if (bytes.empty()) return 0;
+  for (const Sequence& sequence : sequencesOf(encoding)) {
+    if (spells(sequence, bytes)) return sequence.length;
+  }
+  return 1;
 }

@@ -3,6 +3,7 @@
 // is known to speak UTF-8 or EUC-JP.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 enum class ConsoleEncoding { kShiftJis, kUtf8, kEucJp };
@@ -15,3 +16,16 @@ enum class ConsoleEncoding { kShiftJis, kUtf8, kEucJp };
 // full-width characters, one for every other, ambiguous ones such as the
 // dash ― included (the texts hold no combining or control characters).
 int textColumns(std::string_view utf8, ConsoleEncoding encoding);
+
+// The most bytes one character takes in any console encoding: UTF-8's four.
+constexpr std::size_t kLongestCharacter = 4;
+
+// The bytes a character that begins with `lead` takes in the encoding: 1 for
+// ASCII, for a character of one byte (half-width katakana in Shift-JIS) and
+// for a byte that begins no character.
+std::size_t characterLengthFromLead(char lead, ConsoleEncoding encoding);
+
+// The bytes the first character of `bytes` takes when they hold it whole and
+// well formed; else 1, its lead byte alone (a byte that begins no character,
+// a character cut short or broken); 0 for no bytes.
+std::size_t firstCharacterLength(std::string_view bytes, ConsoleEncoding encoding);

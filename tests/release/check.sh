@@ -68,14 +68,15 @@ expect_clean_manual() {
 }
 
 # expect_japanese_unspaced FILE: at no width does the rendered page hold an
-# ASCII space between two Japanese characters (a source line break that
-# troff took for a space).
+# ASCII space between two Japanese characters, nor after 、 or 。 (a source
+# line break that troff took for a space, before a word set in bold, say).
 expect_japanese_unspaced() {
   local width japanese='[\x{3000}-\x{30FF}\x{4E00}-\x{9FFF}\x{FF00}-\x{FFEF}]' spaced
   for width in 50 60 70 80 90 100; do
     spaced=$(zcat -f "$1" | groff -k -man -Tutf8 -P-cbou -rLL="${width}n" 2>/dev/null |
-      LC_ALL=C.UTF-8 grep -P "$japanese +$japanese" || true)
-    [ -z "$spaced" ] || fail "a space between Japanese characters in $1 at $width columns: $spaced"
+      LC_ALL=C.UTF-8 grep -P "$japanese +$japanese|[、。] +\S" || true)
+    [ -z "$spaced" ] ||
+      fail "a space between Japanese characters or after 、 or 。 in $1 at $width columns: $spaced"
   done
 }
 

@@ -3,7 +3,7 @@
 # turns into a Windows console. The banner shows as Japanese text, a prompt
 # is on the screen before the program waits, lines typed ahead of a prompt
 # are dropped, and Japanese typed at a prompt reaches the program as its
-# CP932 bytes. A mistake on the command line is said on the console in the
+# CP932 bytes and is echoed whole. A mistake on the command line is said on the console in the
 # user's display language, Japanese as text too.
 #   tests/windows/console_test.sh WINE64 SERYUKA.EXE    (with WINEPREFIX set)
 set -euo pipefail
@@ -86,6 +86,10 @@ eventually on_screen "未定義のコマンド : 『 z 』" || fail "a line type
 on_screen "終了しますか" && fail "a line typed ahead was taken as an answer"
 ended && fail "the program ended"
 eventually prompts_on_screen 3 || fail "no prompt after z"
+# Japanese typed at the console is echoed whole, not as half a character.
+type "アイ"
+eventually on_screen "未定義のコマンド : 『 ア 』" || fail "ア was not echoed whole"
+eventually prompts_on_screen 4 || fail "no prompt after ア"
 type E
 eventually on_screen "終了しますか？(Yes/No) :" || fail "E was not taken"
 type y
@@ -94,11 +98,12 @@ eventually ended || fail "the program did not end"
 
 echo "== Japanese typed at the console arrives as CP932"
 # Output to a file shows the bytes the program read: an undefined command
-# is echoed as its first byte, 0x83 for ア in CP932 (UTF-8 would give 0xE3).
+# is echoed as its first character, 0x83 0x41 for ア in CP932 (UTF-8 would
+# give 0xE3 0x82 0xA2).
 start ">'$work/output'"
 eventually prompts_in_output 1 || fail "no prompt written"
 type "ア"
-eventually in_output "$(printf '\201w \203 \201x')" || fail "ア did not arrive in CP932 (lead byte 0x83)"
+eventually in_output "$(printf '\201w \203A \201x')" || fail "ア did not arrive in CP932 (0x83 0x41)"
 eventually prompts_in_output 2 || fail "no prompt after ア"
 type E
 eventually in_output "(Yes/No) : " || fail "E was not taken"
