@@ -528,7 +528,9 @@ TEST_P(UnderRules, ASaveALoadAndAFailedSave) {
   EXPECT_EQ(load.output, aloneOutput(slotFile(1), kLoadSlot1));
 
   if (fileSystem.refusesNames) {
-    const ProgramRun refused = runUnder(fileSystem, directory, saveInput(2));
+    // However long the save and the load took, on a busy machine too.
+    const ProgramRun refused = runUnder(fileSystem, directory, saveInput(2),
+                                        {"/usr/bin/env", "SERYUKA_NAME_REFUSED_MS=600000"});
     EXPECT_TRUE(contains(refused.output, kCopyRefused)) << refused.output;
     EXPECT_FALSE(contains(refused.output, kSaved));
     ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
