@@ -19,8 +19,9 @@ jobs=$(nproc)
 "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DSERYUKA_WERROR=ON "$@" -DSERYUKA_TESTS=ON
 cmake --build "$build" -j "$jobs"
+# Twice as many tests as cores: most of them wait on the programs they run.
 if [ -n "${SERYUKA_TESTS_MATCHING:-}" ]; then
-  run_ctest "$build" -j "$jobs" -R "$SERYUKA_TESTS_MATCHING"
+  run_ctest "$build" -j $((2 * jobs)) -R "$SERYUKA_TESTS_MATCHING"
 else
-  run_ctest "$build" -j "$jobs"
+  run_ctest "$build" -j $((2 * jobs))
 fi
