@@ -11,6 +11,7 @@
 
 #include "slot_scan.h"
 #include "storage/slot_line.h"
+#include "storage/slot_store.h"
 
 namespace {
 

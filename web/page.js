@@ -1,16 +1,30 @@
 // The page: the program at a terminal, the slot file kept in the browser,
-// its download and upload, and the odds of the saved slots beside.
+// its download and upload, a way out of a copy an interrupted save left,
+// the odds of the saved slots beside, and on a touch screen a bar of the
+// keys the program's answers take.
 "use strict";
 
 const kSlotFile = "magicfield.dat";
 const kCopyFile = "tempfiled.tmp";
+const kTerminalColumns = 80;
+const kTerminalRows = 30;
+const kLargestFont = 15;    // px: the terminal's font where the screen is wide enough
+const kSmallestFont = 4;    // px: below this nothing is read, whatever the width
+const kFewestRows = 16;     // on a short screen, beside the answer bar
+const kGap = 8;             // px: between the terminal, the bar and the screen's edge
+const kScrollbarWidth = 14; // px: the terminal's scrollbar, beside its columns (page.css)
+// Slot k is line k of the file; line 0 is the header.
+const kSlotLines = [1, 2, 3, 4, 5, 6, 7, 8];
+const kPlaces = 32;
+const kTokenLength = 3;     // the load reads a number of at most three characters
 
 const page = {
-  storage: browserStorage(),
+  storage: null,
   compiled: null,
   terminal: null,
   cooked: null,
   running: true,  // until the first run ends; Enter then starts another
+  started: false, // once the starter file is in place
 };
 
 function bytesOfBase64(text) {
@@ -20,9 +34,64 @@ function bytesOfBase64(text) {
   return bytes;
 }
 
+const sameBytes = (first, second) =>
+  first.length === second.length && first.every((byte, index) => byte === second[index]);
+
 function say(text) {
   document.getElementById("status").textContent = text;
 }
+
+// The line of its own that tells what the browser's storage did, beside
+// the program's message about the file; empty when all is well.
+function sayOfStorage(text) {
+  const line = document.getElementById("storage-status");
+  line.textContent = text;
+  line.hidden = text === "";
+}
+
+function storageFailed(error) {
+  if (error && error.name === "QuotaExceededError") {
+    sayOfStorage("ブラウザの保存領域がいっぱいで、保存できませんでした。ほかのサイトのデータを消すなどして空きを作ってください。");
+  } else {
+    sayOfStorage(`ブラウザの保存領域が使えませんでした (${(error && error.name) || error})。`);
+  }
+}
+
+// The browser's storage, watched: every failure of it, and a slot file
+// that has gone once it was in place (the site's data cleared), is told on
+// the page as the browser's, whatever the program says of the file.
+function watchedStorage(storage) {
+  const watched = {
+    async exists(name) {
+      const found = await storage.exists(name);
+      if (name === kSlotFile && !found && page.started) {
+        sayOfStorage("ブラウザに保存していた magicfield.dat がありません。サイトのデータが消されたようです。ページを読み込み直すと、空のスロットの magicfield.dat から始めます。");
+      }
+      return found;
+    },
+    async store(name, bytes) {
+      await storage.store(name, bytes);
+      if (name === kSlotFile) sayOfStorage("");
+    },
+  };
+  return new Proxy(storage, {
+    get(target, key) {
+      const own = watched[key] || target[key];
+      if (typeof own !== "function") return own;
+      return (...args) => {
+        const result = own.apply(watched[key] ? watched : target, args);
+        if (result && typeof result.catch === "function") {
+          return result.catch((error) => {
+            storageFailed(error);
+            throw error;
+          });
+        }
+        return result;
+      };
+    },
+  });
+}
+page.storage = watchedStorage(browserStorage());
 
 // Work on the slot file under its exclusive lock, as a save takes it, so
 // that no tab's save or load meets it half done.
@@ -30,13 +99,49 @@ function withSlotFileLocked(work) {
   return navigator.locks.request(`seryuka ${kSlotFile}`, { mode: "exclusive" }, work);
 }
 
-// The starter file of eight empty slots, only when the page keeps none.
+const keptOrNull = async (name) => ((await page.storage.exists(name)) ? page.storage.load(name) : null);
+
+// The starter file of eight empty slots, where the page keeps no slot file
+// or an empty one (the site's data cleared, a save cut off with it); a
+// file with anything in it is the player's and stays.
 async function keepStarterFile() {
   await withSlotFileLocked(async () => {
-    if (!(await page.storage.exists(kSlotFile))) {
+    const kept = await keptOrNull(kSlotFile);
+    if (kept === null || kept.length === 0) {
       await page.storage.store(kSlotFile, bytesOfBase64(document.getElementById("starter").text));
     }
   });
+}
+
+// Whether a line reads as a slot line: 32 numbers, each a run of at most
+// three characters other than a space, with a character after the 32nd, as
+// the load reads them, and each an optional sign and digits, as the save
+// writes them. Random bytes read as numbers too, but not as these.
+function readsAsSlotLine(line) {
+  const isNumber = (token) => /^[+-]?[0-9]+$/.test(token);
+  let numbers = 0;
+  let token = "";
+  for (const byte of line) {
+    if (token.length === kTokenLength || (token.length > 0 && byte === 0x20)) {
+      if (!isNumber(token)) return false;
+      token = "";
+      if (++numbers === kPlaces) return true;
+    }
+    if (byte !== 0x20) token += String.fromCharCode(byte);
+  }
+  return false;
+}
+
+// Whether any of the slots' lines of a file reads as a slot line.
+function looksLikeSlotFile(bytes) {
+  const lines = [];
+  for (let start = 0; start <= bytes.length && lines.length <= kSlotLines.length; ) {
+    const end = bytes.indexOf(0x0a, start);
+    lines.push(bytes.subarray(start, end < 0 ? bytes.length : end));
+    if (end < 0) break;
+    start = end + 1;
+  }
+  return kSlotLines.some((index) => index < lines.length && readsAsSlotLine(lines[index]));
 }
 
 function download(name, bytes) {
@@ -50,11 +155,92 @@ function download(name, bytes) {
 }
 
 async function downloadKept(name) {
-  if (await page.storage.exists(name)) download(name, await page.storage.load(name));
+  const bytes = await keptOrNull(name);
+  if (bytes !== null) download(name, bytes);
 }
 
-async function showCopyButton() {
-  document.getElementById("download-copy").hidden = !(await page.storage.exists(kCopyFile));
+// The terminal takes the keys again after a button or a dialog; after a
+// tap, the button only lets go, so that no on-screen keyboard covers the
+// page unasked.
+function giveBackFocus(byTouch) {
+  if (byTouch) {
+    document.activeElement?.blur();
+  } else {
+    page.terminal.focus();
+  }
+}
+
+// Whether a click came from a touch screen.
+const tapped = (event) => event && event.pointerType === "touch";
+
+// Shows a confirmation and resolves to the value of the button chosen; an
+// Escape gives "".
+async function ask(dialog) {
+  dialog.returnValue = "";
+  dialog.showModal();
+  return new Promise((resolve) =>
+    dialog.addEventListener("close", () => resolve(dialog.returnValue), { once: true }),
+  );
+}
+
+// The copy an interrupted save left shows its buttons beside the notice.
+async function showLeftover() {
+  const leftover = document.getElementById("leftover");
+  const kept = await page.storage.exists(kCopyFile);
+  if (!kept && leftover.contains(document.activeElement)) page.terminal.focus();
+  if (leftover.hidden !== !kept) {
+    leftover.hidden = !kept;
+    fitTerminal();
+  }
+}
+
+// The copy and the slot file as they are, read under the file's lock, so
+// that no save is half way: null for the copy once it has gone.
+function leftoverNow() {
+  return withSlotFileLocked(async () => ({
+    copy: await keptOrNull(kCopyFile),
+    file: await keptOrNull(kSlotFile),
+  }));
+}
+
+// Removes the copy, or puts it back as the slot file and removes it, once
+// the player agrees, and only while the files are still the ones they
+// were told of.
+async function settleLeftover(putBack) {
+  const { copy, file } = await leftoverNow();
+  if (copy === null) {
+    say("tempfiled.tmp はもうありません。");
+    return;
+  }
+  const dialog = document.getElementById(putBack ? "restore-copy-dialog" : "remove-copy-dialog");
+  dialog.querySelector(".size").textContent = copy.length;
+  if (putBack) {
+    dialog.querySelector(".current-size").textContent = file === null ? 0 : file.length;
+    dialog.querySelector(".warning").hidden = looksLikeSlotFile(copy);
+  }
+  const answer = await ask(dialog);
+  if (answer === "download") download(putBack ? kSlotFile : kCopyFile, putBack ? file || new Uint8Array() : copy);
+  if (answer !== "download" && answer !== (putBack ? "restore" : "remove")) return;
+  try {
+    const done = await withSlotFileLocked(async () => {
+      const now = await keptOrNull(kCopyFile);
+      if (now === null || !sameBytes(now, copy)) return false;
+      if (putBack) {
+        const current = await keptOrNull(kSlotFile);
+        if ((current === null) !== (file === null) || (current && !sameBytes(current, file))) return false;
+        await page.storage.store(kSlotFile, copy);
+      }
+      await page.storage.remove(kCopyFile);
+      return true;
+    });
+    if (!done) {
+      say("ファイルが変わっていたので、何もしませんでした。もう一度お試しください。");
+    } else {
+      say(putBack ? "magicfield.dat を tempfiled.tmp の中身に戻しました。" : "tempfiled.tmp を削除しました。");
+    }
+  } catch (error) {
+    say(`tempfiled.tmp を片付けられませんでした (${error && error.name})。`);
+  }
 }
 
 // The --odds report of the saved slots, from a run of its own.
@@ -74,7 +260,7 @@ async function refreshOdds() {
   };
   await runSeryuka(createSeryuka, page.compiled, host, ["--odds"]);
   document.getElementById("odds").textContent = text;
-  await showCopyButton();
+  await showLeftover();
 }
 
 function pageEnvironment() {
@@ -97,19 +283,29 @@ function terminalFiles() {
   return files;
 }
 
+// Text the page writes on the terminal itself.
+function toScreen(text) {
+  page.cooked.shown(text);
+  page.terminal.write(text);
+}
+
 async function runAtTerminal() {
   page.running = true;
   document.getElementById("restart").hidden = true;
-  page.cooked.dropTypedAhead();
+  page.cooked.restart();
   const host = {
     interactive: true,
-    // The prompt is on the screen before the program waits for the answer.
+    // The prompt is on the screen before the program waits for the answer,
+    // and the line begins where the screen's cursor stands then.
     read: async (size) => {
+      const echoes = page.cooked.echoes;
       await new Promise((resolve) => page.terminal.write("", resolve));
+      if (page.cooked.echoes === echoes) page.cooked.cursorAt(page.terminal.buffer.active.cursorX);
       return page.cooked.read(size);
     },
     dropTypedAhead: () => page.cooked.dropTypedAhead(),
     write(stream, bytes) {
+      page.cooked.shown(bytes);
       page.terminal.write(bytes);
       return true;
     },
@@ -118,21 +314,22 @@ async function runAtTerminal() {
   };
   await runSeryuka(createSeryuka, page.compiled, host, []);
   page.running = false;
-  page.terminal.write("\r\n[seryuka は終了しました。Enter キーでもう一度始めます]\r\n");
+  const ended = page.cooked.interrupted ? "中断しました" : "終了しました";
+  toScreen(`\r\n[seryuka を${ended}。Enter キーでもう一度始めます]\r\n`);
   document.getElementById("restart").hidden = false;
   refreshOdds();
 }
 
 // Replaces the kept slot file with one from disk, once the player agrees,
-// and only when the browser took it whole.
-async function openFromDisk(file) {
+// and only when the browser took it whole. A file the load would find no
+// slot in is said to be one before anything is replaced.
+async function openFromDisk(file, byTouch) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const dialog = document.getElementById("replace");
   dialog.querySelector(".name").textContent = `${file.name} (${bytes.length} バイト)`;
-  dialog.showModal();
-  const answer = await new Promise((resolve) =>
-    dialog.addEventListener("close", () => resolve(dialog.returnValue), { once: true }),
-  );
+  dialog.querySelector(".warning").hidden = looksLikeSlotFile(bytes);
+  const answer = await ask(dialog);
+  giveBackFocus(byTouch);
   if (answer === "download") await downloadKept(kSlotFile);
   if (answer !== "download" && answer !== "replace") return;
   try {
@@ -144,49 +341,151 @@ async function openFromDisk(file) {
   refreshOdds();
 }
 
+// What the player types, by keys or the answer bar, as the terminal hands
+// it on.
+function typed(data) {
+  if (!page.running) {
+    if (data.includes("\r")) runAtTerminal();
+    return;
+  }
+  page.cooked.type(data);
+}
+
+// Keys xterm.js leaves to the browser: Tab and Shift-Tab move the focus
+// (the program has no use for a Tab), Ctrl-C copies where text is selected
+// (without a selection it interrupts the program), and Ctrl-V pastes.
+function leftToBrowser(terminal, event) {
+  if (event.key === "Tab") return true;
+  const plainControl = event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey;
+  return plainControl && (event.key === "v" || (event.key === "c" && terminal.hasSelection()));
+}
+
 function openTerminal() {
   const terminal = new Terminal({
     allowProposedApi: true,
     convertEol: true,
     cursorBlink: true,
     fontFamily: getComputedStyle(document.body).getPropertyValue("--terminal-fonts"),
-    fontSize: 15,
-    cols: 80,
-    rows: 30,
+    fontSize: kLargestFont,
+    cols: kTerminalColumns,
+    rows: kTerminalRows,
     scrollback: 5000,
   });
   terminal.loadAddon(new Unicode11Addon.Unicode11Addon());
   terminal.unicode.activeVersion = "11";
   terminal.open(document.getElementById("terminal"));
-  page.cooked = new CookedTerminal((text) => terminal.write(text));
-  terminal.onData((data) => {
-    if (!page.running) {
-      if (data.includes("\r")) runAtTerminal();
-      return;
-    }
-    page.cooked.type(data);
-  });
+  terminal.attachCustomKeyEventHandler((event) => !leftToBrowser(terminal, event));
+  page.cooked = new CookedTerminal((text) => terminal.write(text), kTerminalColumns);
+  terminal.onData(typed);
   terminal.focus();
   return terminal;
+}
+
+// The width of one column of the terminal's font at a size, as the
+// terminal measures it: a run of one character.
+function columnWidth(fontSize) {
+  const probe = document.createElement("span");
+  probe.style.cssText = `position:absolute;visibility:hidden;white-space:pre;font-size:${fontSize}px`;
+  probe.style.fontFamily = page.terminal.options.fontFamily;
+  probe.textContent = "W".repeat(32);
+  document.body.append(probe);
+  const width = probe.getBoundingClientRect().width / 32;
+  probe.remove();
+  return width;
+}
+
+// The 80 columns fit the width the page gives the terminal, and at least
+// the fewest rows fit the height beside the answer bar: the font is as
+// large as both allow, up to its size on a large screen.
+function fitTerminal() {
+  const terminal = page.terminal;
+  const main = document.querySelector("main");
+  const answers = document.getElementById("answers");
+  // On a wide touch screen the answer bar stands beside the terminal.
+  const beside = getComputedStyle(document.getElementById("play")).display === "flex";
+  const width = main.clientWidth - kScrollbarWidth - (beside ? answers.offsetWidth + kGap : 0);
+  const scale = (kTerminalColumns * columnWidth(100)) / 100;
+  let fontSize = Math.min(kLargestFont, Math.floor((width / scale) * 4) / 4);
+  while (fontSize > kSmallestFont && kTerminalColumns * columnWidth(fontSize) > width) fontSize -= 0.25;
+  const bar = answers.offsetParent === null || beside ? 0 : answers.offsetHeight + kGap;
+  const room = window.innerHeight - main.getBoundingClientRect().top - window.scrollY - bar - kGap;
+  const rowHeight = terminal.element.querySelector(".xterm-screen").offsetHeight / terminal.rows;
+  const rowPerFont = rowHeight / terminal.options.fontSize;
+  if (rowPerFont > 0) {
+    const fitsRows = Math.floor((room / kFewestRows / rowPerFont) * 4) / 4;
+    fontSize = Math.max(kSmallestFont, Math.min(fontSize, fitsRows));
+  }
+  if (terminal.options.fontSize !== fontSize) terminal.options.fontSize = fontSize;
+  if (rowPerFont > 0) {
+    const rows = Math.floor(room / (rowPerFont * fontSize));
+    const fitted = Math.max(kFewestRows, Math.min(kTerminalRows, rows));
+    if (fitted !== terminal.rows) terminal.resize(kTerminalColumns, fitted);
+  }
+}
+
+function connectControls() {
+  const control = (id, work) => {
+    const button = document.getElementById(id);
+    button.addEventListener("click", async (event) => {
+      try {
+        await work(tapped(event));
+      } catch (error) {
+        say(`「${button.textContent}」ができませんでした (${(error && error.name) || error})。`);
+      } finally {
+        giveBackFocus(tapped(event));
+      }
+    });
+  };
+  control("download", () => downloadKept(kSlotFile));
+  control("download-copy", () => downloadKept(kCopyFile));
+  control("remove-copy", () => settleLeftover(false).then(refreshOdds));
+  control("restore-copy", () => settleLeftover(true).then(refreshOdds));
+  control("restart", () => {
+    runAtTerminal();
+  });
+  // The open control is a button, so that Tab reaches it; the chooser's
+  // input is hidden.
+  const upload = document.getElementById("upload");
+  let openedByTouch = false;
+  document.getElementById("open").addEventListener("click", (event) => {
+    openedByTouch = tapped(event);
+    upload.click();
+  });
+  upload.addEventListener("change", () => {
+    const [file] = upload.files;
+    upload.value = "";
+    if (file) {
+      openFromDisk(file, openedByTouch).catch((error) =>
+        say(`${file.name} を開けませんでした (${(error && error.name) || error})。`),
+      );
+    }
+    else giveBackFocus(openedByTouch);
+  });
+  upload.addEventListener("cancel", () => giveBackFocus(openedByTouch));
+  // A press on the answer bar keeps the focus where it is, so that no
+  // on-screen keyboard opens; from the keyboard, the focus goes back.
+  const answers = document.getElementById("answers");
+  answers.addEventListener("pointerdown", (event) => event.preventDefault());
+  answers.addEventListener("mousedown", (event) => event.preventDefault());
+  for (const button of answers.querySelectorAll("button")) {
+    const key = { Backspace: "\x7f", Enter: "\r" }[button.dataset.key] || button.dataset.key;
+    button.addEventListener("click", (event) => {
+      typed(key);
+      if (event.detail === 0) page.terminal.focus();
+    });
+  }
+  document.getElementById("terminal").onclick = () => page.terminal.focus();
+  window.addEventListener("resize", fitTerminal);
 }
 
 async function start() {
   page.terminal = openTerminal();
   window.seryukaPage = page;  // for the browser tests
+  fitTerminal();
   page.compiled = await WebAssembly.compile(bytesOfBase64(document.getElementById("module").text));
   await keepStarterFile();
-  document.getElementById("download").onclick = () => downloadKept(kSlotFile);
-  document.getElementById("download-copy").onclick = () => downloadKept(kCopyFile);
-  document.getElementById("upload").onchange = (event) => {
-    const [file] = event.target.files;
-    event.target.value = "";
-    if (file) openFromDisk(file);
-  };
-  document.getElementById("restart").onclick = () => {
-    runAtTerminal();
-    page.terminal.focus();
-  };
-  document.getElementById("terminal").onclick = () => page.terminal.focus();
+  page.started = true;
+  connectControls();
   refreshOdds();
   runAtTerminal();
 }

@@ -1,6 +1,6 @@
 // Runs the built program once on a host: its console, its environment and
 // its file store (see src/console/console_web.cc and
-// src/storage/slot_file_web.cc for what a host answers). Each run is a
+// src/files/slot_file_web.cc for what a host answers). Each run is a
 // fresh instance of the one compiled module. Shared by the page and node.
 "use strict";
 

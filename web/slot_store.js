@@ -3,7 +3,7 @@
 // A file that is written is stored whole when it is synced or closed, so a
 // reader never meets half of it; a file read is fetched at its first read
 // after the open or a rewind, which comes after its lock is taken. The
-// answers are the ones src/storage/slot_file_web.cc expects.
+// answers are the ones src/files/slot_file_web.cc expects.
 //
 // A storage has: exists(name), load(name) -> Uint8Array, store(name, bytes),
 // remove(name) -> whether it was there, and lock(name, exclusive) -> a

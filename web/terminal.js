@@ -1,72 +1,223 @@
 // A terminal in cooked mode over xterm.js, as a UTF-8 terminal on Linux
 // gives the program: typed characters are echoed, Backspace takes back one
-// whole character (two columns for a full-width one), Enter sends the line,
-// Ctrl-D sends what is typed, or ends the input at the start of a line. A
-// read takes at most one line, and the program's drop of typed-ahead input
-// throws away every line not yet read and the one being typed.
+// whole character (two columns for a full-width one, across the wrap at the
+// last column too), Ctrl-U the whole line, Enter sends the line, Ctrl-D
+// sends what is typed, or ends the input at the start of a line, and Ctrl-C
+// interrupts the program. A read takes at most one line, and the program's
+// drop of typed-ahead input throws away every line not yet read and the one
+// being typed. Keys that type no text (arrows, Home, F-keys: the escape
+// sequences the terminal hands on) and every other control character, C0
+// or C1, typed or pasted, are dropped: none reaches the line or the screen.
 "use strict";
 
-const kEndOfInput = "\x04";
+const kColumns = 80;
+const kEnter = ["\r", "\n"];
 const kBackspaces = ["\x7f", "\b"];
+const kEndOfInput = "\x04";
 const kInterrupt = "\x03";
+const kKillLine = "\x15";
+const kEscape = "\x1b";
+const kTabStop = 8;
 
 // Columns a character takes: two for East Asian wide and full-width ones,
-// as the terminal's Unicode 11 widths give them.
+// none for combining marks and zero-width ones, as the terminal's Unicode 11
+// widths give them.
 function columnsOf(character) {
   const code = character.codePointAt(0);
-  const wide =
-    (code >= 0x1100 && code <= 0x115f) ||
-    (code >= 0x2e80 && code <= 0x303e) ||
-    (code >= 0x3041 && code <= 0x33ff) ||
-    (code >= 0x3400 && code <= 0x4dbf) ||
-    (code >= 0x4e00 && code <= 0x9fff) ||
-    (code >= 0xa000 && code <= 0xa4cf) ||
-    (code >= 0xac00 && code <= 0xd7a3) ||
-    (code >= 0xf900 && code <= 0xfaff) ||
-    (code >= 0xfe30 && code <= 0xfe4f) ||
-    (code >= 0xff00 && code <= 0xff60) ||
-    (code >= 0xffe0 && code <= 0xffe6) ||
-    (code >= 0x1f300 && code <= 0x1f64f) ||
-    (code >= 0x20000 && code <= 0x3fffd);
-  return wide ? 2 : 1;
+  const inRanges = (ranges) => ranges.some(([first, last]) => code >= first && code <= last);
+  if (inRanges(kZeroWidth)) return 0;
+  return inRanges(kWide) ? 2 : 1;
+}
+
+const kZeroWidth = [
+  [0x0300, 0x036f], [0x0483, 0x0489], [0x0591, 0x05bd], [0x1ab0, 0x1aff], [0x1dc0, 0x1dff],
+  [0x200b, 0x200f], [0x202a, 0x202e], [0x2060, 0x2064], [0x20d0, 0x20ff], [0x3099, 0x309a],
+  [0xfe00, 0xfe0f], [0xfe20, 0xfe2f], [0xfeff, 0xfeff], [0xe0100, 0xe01ef],
+];
+const kWide = [
+  [0x1100, 0x115f], [0x2e80, 0x303e], [0x3041, 0x33ff], [0x3400, 0x4dbf], [0x4e00, 0x9fff],
+  [0xa000, 0xa4cf], [0xac00, 0xd7a3], [0xf900, 0xfaff], [0xfe30, 0xfe4f], [0xff00, 0xff60],
+  [0xffe0, 0xffe6], [0x1f300, 0x1f64f], [0x1f680, 0x1f6ff], [0x1f900, 0x1f9ff],
+  [0x20000, 0x3fffd],
+];
+
+// A control character, C0, DEL or C1: the line takes none but the keys it
+// uses, and a paste may hold any of them.
+function isControl(character) {
+  const code = character.codePointAt(0);
+  return code < 0x20 || (code >= 0x7f && code <= 0x9f);
+}
+
+// Where the escape sequence that begins at `at` ends: a CSI (ESC [, its
+// parameters and its final byte), an SS3 (ESC O and one character), or ESC
+// and one character (Alt with a key).
+function escapeEnd(data, at) {
+  const next = data[at + 1];
+  if (next === undefined) return at + 1;
+  if (next !== "[") return next === "O" ? at + 3 : at + 2;
+  const code = (index) => data.charCodeAt(index);
+  let end = at + 2;
+  while (end < data.length && code(end) >= 0x20 && code(end) <= 0x3f) ++end;
+  return end < data.length && code(end) >= 0x40 && code(end) <= 0x7e ? end + 1 : end;
 }
 
 class CookedTerminal {
-  // `echo` shows text on the terminal.
-  constructor(echo) {
-    this.echo = echo;
+  // `show` puts text on the terminal's screen, `columns` wide.
+  constructor(show, columns = kColumns) {
+    this.show = show;
+    this.columns = columns;
     this.encoder = new TextEncoder();
-    this.line = [];          // the characters of the line being typed
+    this.decoder = new TextDecoder();
+    // Where the cursor stands, as the screen has it once everything written
+    // so far is drawn: a row counted from any start, and the column, which
+    // is `columns` when the last column is filled and the wrap is pending.
+    this.row = 0;
+    this.column = 0;
+    this.line = [];          // the line being typed: {text, width, before, at} a character
     this.ready = [];         // lines sent and not yet read, as bytes
     this.ended = false;      // Ctrl-D at the start of a line, not yet read
+    this.interrupted = false;  // Ctrl-C: every read ends the input until the next run
     this.waiting = null;
     this.reads = 0;          // reads that waited for the player, for the page's tests
+    this.echoes = 0;         // texts echoed, so that the page knows when its cursor is current
   }
 
   // Keys and pasted or composed text, as the terminal hands them on.
   type(data) {
-    for (const character of data) {
-      if (character === "\r" || character === "\n") {
-        this.echo("\r\n");
-        this.send(this.line.join("") + "\n");
-      } else if (kBackspaces.includes(character)) {
-        const gone = this.line.pop();
-        if (gone !== undefined) this.echo("\b \b".repeat(columnsOf(gone)));
-      } else if (character === kEndOfInput) {
-        if (this.line.length === 0) {
-          this.ended = true;
-          this.wake();
-        } else {
-          this.send(this.line.join(""));
-        }
-      } else if (character === kInterrupt) {
-        this.echo("^C\r\n");
-        this.line = [];
-      } else if (character >= " " && character !== "\x1b") {
-        this.line.push(character);
-        this.echo(character);
+    for (let at = 0; at < data.length; ) {
+      if (data[at] === kEscape) {
+        at = escapeEnd(data, at);
+        continue;
       }
+      const character = String.fromCodePoint(data.codePointAt(at));
+      at += character.length;
+      this.typeCharacter(character);
     }
+  }
+
+  typeCharacter(character) {
+    if (this.interrupted) return;
+    if (kEnter.includes(character)) {
+      this.echo("\r\n");
+      this.send(this.text() + "\n");
+    } else if (kBackspaces.includes(character)) {
+      this.erase();
+    } else if (character === kKillLine) {
+      while (this.line.length > 0) this.erase();
+    } else if (character === kEndOfInput) {
+      if (this.line.length === 0) {
+        this.ended = true;
+        this.wake();
+      } else {
+        this.send(this.text());
+      }
+    } else if (character === kInterrupt) {
+      this.interrupt();
+    } else if (!isControl(character)) {
+      this.add(character);
+    }
+  }
+
+  text() {
+    return this.line.map((typed) => typed.text).join("");
+  }
+
+  // A combining mark belongs to the character before it, and goes with it.
+  add(character) {
+    const width = columnsOf(character);
+    if (width === 0) {
+      const last = this.line[this.line.length - 1];
+      if (last === undefined) return;
+      last.text += character;
+      this.echo(character);
+      return;
+    }
+    const before = { row: this.row, column: this.column };
+    // A character that does not fit in the row begins the next one.
+    const wraps = this.column + width > this.columns;
+    const at = wraps ? { row: this.row + 1, column: 0 } : before;
+    this.line.push({ text: character, width, before, at });
+    this.echo(character);
+  }
+
+  // Takes back the last character typed, clearing the cells it was drawn
+  // in, on the row above if it wrapped. The cursor goes back to where it
+  // stood before the character, or to the character's own cell where the
+  // row before it was full.
+  erase() {
+    const gone = this.line.pop();
+    if (gone === undefined) return;
+    const back = gone.before.column < this.columns ? gone.before : gone.at;
+    this.echo(this.moveTo(gone.at) + `\x1b[${gone.width}X` + this.moveTo(back));
+  }
+
+  // The sequence that moves the cursor up to an earlier place of the line.
+  moveTo(place) {
+    const up = this.row - place.row;
+    const text = (up > 0 ? `\x1b[${up}A` : "") + `\x1b[${place.column + 1}G`;
+    this.row = place.row;
+    this.column = place.column;
+    return text;
+  }
+
+  // Ctrl-C: the line and every line typed ahead go, and the program's next
+  // read ends its input, as an interrupt ends it at a terminal, once a save
+  // under way is done.
+  interrupt() {
+    this.echo("^C");
+    this.line = [];
+    this.ready = [];
+    this.interrupted = true;
+    this.wake();
+  }
+
+  echo(text) {
+    ++this.echoes;
+    this.shown(text);
+    this.show(text);
+  }
+
+  // Follows the cursor over text the screen shows: the program's output,
+  // which the host writes itself, as bytes or as text, and the echo.
+  shown(output) {
+    const text = typeof output === "string" ? output : this.decoder.decode(output, { stream: true });
+    for (let at = 0; at < text.length; ) {
+      if (text[at] === kEscape) {
+        at = escapeEnd(text, at);
+        continue;
+      }
+      const character = String.fromCodePoint(text.codePointAt(at));
+      at += character.length;
+      this.advance(character);
+    }
+  }
+
+  advance(character) {
+    if (character === "\n") {
+      // The terminal turns a line feed into a new line.
+      ++this.row;
+      this.column = 0;
+    } else if (character === "\r") {
+      this.column = 0;
+    } else if (character === "\b") {
+      this.column = Math.max(0, Math.min(this.column, this.columns - 1) - 1);
+    } else if (character === "\t") {
+      this.column = Math.min(this.columns - 1, (Math.floor(this.column / kTabStop) + 1) * kTabStop);
+    } else if (!isControl(character)) {
+      const width = columnsOf(character);
+      if (width > 0 && this.column + width > this.columns) {
+        ++this.row;
+        this.column = 0;
+      }
+      this.column += width;
+    }
+  }
+
+  // The column the screen's cursor stands at, told by the terminal once
+  // all that was written is drawn and nothing is typed: where the line
+  // begins.
+  cursorAt(column) {
+    if (this.line.length === 0) this.column = column;
   }
 
   send(text) {
@@ -82,10 +233,11 @@ class CookedTerminal {
 
   // At most `size` bytes of the next line; null at the end of the input.
   async read(size) {
-    while (this.ready.length === 0 && !this.ended) {
+    while (this.ready.length === 0 && !this.ended && !this.interrupted) {
       ++this.reads;
       await new Promise((resolve) => (this.waiting = resolve));
     }
+    if (this.interrupted) return null;
     if (this.ready.length === 0) {
       this.ended = false;  // a terminal goes on after Ctrl-D
       return null;
@@ -99,6 +251,13 @@ class CookedTerminal {
   dropTypedAhead() {
     this.ready = [];
     this.line = [];
+  }
+
+  // A new run: nothing typed, and no interrupt.
+  restart() {
+    this.dropTypedAhead();
+    this.ended = false;
+    this.interrupted = false;
   }
 }
 

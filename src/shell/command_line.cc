@@ -5,7 +5,7 @@
 
 #include "console/platform.h"
 #include "shell/odds_command.h"
-#include "storage/slot_line.h"
+#include "storage/slot_store.h"
 
 namespace {
 

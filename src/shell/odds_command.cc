@@ -8,8 +8,8 @@
 #include "console/platform.h"
 #include "shell/starter_file.h"
 #include "simulation/odds_view.h"
-#include "storage/slot_file.h"
-#include "storage/slot_line.h"
+#include "slot_io/slot_messages.h"
+#include "storage/slot_store.h"
 #include "storage/stored_slots.h"
 
 namespace {
@@ -31,7 +31,7 @@ void appendSlot(std::string& text, const StoredSlot& saved, ConsoleEncoding enco
       break;
     case SlotRead::kBadLine:  // the load's message, which has no line end
       text += "  ";
-      text += slotMessageText(SlotMessage::kBadFormat);
+      text += kBadFormatText;
       text += "\n";
       break;
     case SlotRead::kMissing:
@@ -66,8 +66,8 @@ CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding,
   }
   StoredSlots saved = readStoredSlots(slots);
   if (saved.problem) {
-    std::string errors = convertText(slotMessageText(*saved.problem), encoding);
-    if (*saved.problem == SlotMessage::kFileUnopenable) {
+    std::string errors = convertText(problemText(*saved.problem), encoding);
+    if (*saved.problem == SlotProblem::kFileUnopenable) {
       errors += starterFileLine(copyStarter, encoding);
     }
     return {"", std::move(errors), kFileStatus};
@@ -75,7 +75,7 @@ CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding,
   // Said as the load says it, apart from the report: the copy may hold
   // lines that the file lost.
   const std::string warning =
-      saved.interruptedSave ? convertText(slotMessageText(SlotMessage::kInterruptedSave), encoding)
+      saved.interruptedSave ? convertText(problemText(SlotProblem::kInterruptedSave), encoding)
                             : std::string();
   if (everySlot) {
     std::erase_if(saved.slots, [](const StoredSlot& slot) { return !holdsAnything(slot); });

@@ -1,7 +1,7 @@
 #include "slot_io/input_slot.h"
 
 #include "slot_io/slot_dialogue.h"
-#include "storage/slot_messages.h"
+#include "slot_io/slot_messages.h"
 #include "storage/stored_slots.h"
 
 namespace {
@@ -15,7 +15,7 @@ const SlotDialogueTexts kInputTexts = {
 // Asks whether to load the slot's list, and on Yes replaces the whole list.
 void offerSlot(Console& console, const StoredSlot& stored, MagicField& field) {
   if (!confirmSlot(console, kInputTexts, stored.slot, stored.field)) return;
-  writeSlotMessage(console, SlotMessage::kLoaded);
+  write(console, kLoadedText);
   field = stored.field;
 }
 
@@ -26,16 +26,16 @@ void inputSlot(Console& console, MagicField& field) {
   // ends.
   const LoadingFile loading = openForLoading();
   if (loading.problem) {
-    writeSlotMessage(console, *loading.problem);
+    write(console, problemText(*loading.problem));
     return;
   }
   // It may hold the only whole copy of a slot that the file lacks.
-  if (loading.interruptedSave) writeSlotMessage(console, SlotMessage::kInterruptedSave);
+  if (loading.interruptedSave) write(console, problemText(SlotProblem::kInterruptedSave));
   const std::optional<int> slot = askSlot(console, kInputTexts);
   if (!slot) return;
   const LoadedSlot loaded = readStoredSlot(loading, *slot);
   if (loaded.problem) {
-    writeSlotMessage(console, *loaded.problem);
+    write(console, problemText(*loaded.problem));
     return;
   }
   switch (loaded.stored.read) {
@@ -43,7 +43,7 @@ void inputSlot(Console& console, MagicField& field) {
       offerSlot(console, loaded.stored, field);
       return;
     case SlotRead::kBadLine:
-      writeSlotMessage(console, SlotMessage::kBadFormat);
+      write(console, kBadFormatText);
       return;
     case SlotRead::kMissing:  // a short file: nothing to load, nothing said
       return;

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "scripted_console.h"
 #include "store_slot_fixture.h"
 
 namespace {

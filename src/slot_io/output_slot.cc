@@ -1,7 +1,7 @@
 #include "slot_io/output_slot.h"
 
 #include "slot_io/slot_dialogue.h"
-#include "storage/slot_messages.h"
+#include "slot_io/slot_messages.h"
 #include "storage/store_slot.h"
 
 namespace {
@@ -16,14 +16,11 @@ const SlotDialogueTexts kOutputTexts = {
 
 void outputSlot(Console& console, const MagicField& field) {
   if (!slotFileOpens()) {
-    writeSlotMessage(console, SlotMessage::kFileUnopenable);
+    write(console, problemText(SlotProblem::kFileUnopenable));
     return;
   }
 
   const std::optional<int> slot = askSlot(console, kOutputTexts);
   if (!slot || !confirmSlot(console, kOutputTexts, *slot, field)) return;
-  const StoreOutcome outcome = storeSlot(*slot, field);
-  if (outcome.problem) writeSlotMessage(console, *outcome.problem);
-  if (outcome.stored) writeSlotMessage(console, SlotMessage::kSaved);
-  if (outcome.oneWayFolder) writeSlotMessage(console, SlotMessage::kOneWayFolder);
+  write(console, storeOutcomeText(storeSlot(*slot, field)));
 }

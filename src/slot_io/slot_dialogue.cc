@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/answer.h"
-#include "storage/slot_line.h"
+#include "storage/slot_store.h"
 #include "text/number.h"
 
 namespace {
@@ -13,10 +13,6 @@ constexpr char kViewLetter = 'V';
 bool isSlotNumber(int number) { return number >= 1 && number <= kSlotCount; }
 
 }  // namespace
-
-void writeSlotMessage(Console& console, SlotMessage message) {
-  write(console, slotMessageText(message));
-}
 
 std::optional<int> askSlot(Console& console, const SlotDialogueTexts& texts) {
   for (;;) {

@@ -1,5 +1,5 @@
-// What the load and the save dialogues have in common: the store's
-// messages, the slot prompt and the Yes/No question with its View answer.
+// What the load and the save dialogues have in common: the slot prompt and
+// the Yes/No question with its View answer.
 #pragma once
 
 #include <optional>
@@ -7,7 +7,6 @@
 
 #include "console/console.h"
 #include "magic/field.h"
-#include "storage/slot_messages.h"
 
 // The texts in which the two dialogues differ.
 struct SlotDialogueTexts {
@@ -15,9 +14,6 @@ struct SlotDialogueTexts {
   std::string_view stopMessage;  // for E at the slot prompt
   std::string_view question;     // follows "スロット" and the slot number
 };
-
-// Writes the store's message, with the line ends it has.
-void writeSlotMessage(Console& console, SlotMessage message);
 
 // Asks for a slot until one of 1 to 8 is given; nullopt when the user steps
 // out with `.` (silently) or stops with E (with the stop message).

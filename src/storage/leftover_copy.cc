@@ -2,7 +2,8 @@
 
 #include <string_view>
 
-#include "storage/file_buffers.h"
+#include "files/file_buffers.h"
+#include "storage/slot_store.h"
 
 namespace {
 

@@ -14,9 +14,6 @@
 
 #include "magic/field.h"
 
-// Slot k (1 to 8) is line k of the file; line 0 is the header.
-constexpr int kSlotCount = 8;
-
 // The 32 numbers of a slot line, place 1 first, exactly as read: nothing
 // checks their range or whether a magic appears twice.
 using SlotNumbers = std::array<int, kPlaceCount>;

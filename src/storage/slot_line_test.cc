@@ -6,6 +6,7 @@
 
 #include "magic_lists.h"
 #include "slot_scan.h"
+#include "storage/slot_store.h"
 #include "texts.h"
 
 namespace {

@@ -5,17 +5,18 @@
 #include <string>
 #include <string_view>
 
-#include "storage/file_buffers.h"
+#include "files/file_buffers.h"
+#include "files/slot_file.h"
 #include "storage/leftover_copy.h"
-#include "storage/slot_file.h"
 #include "storage/slot_line.h"
+#include "storage/slot_store.h"
 
 namespace {
 
 // What stops a save; nullopt when nothing does.
-using StoreFailure = std::optional<SlotMessage>;
+using StoreFailure = std::optional<SlotProblem>;
 
-StoreOutcome failed(SlotMessage message) { return {false, message}; }
+StoreOutcome failed(SlotProblem problem) { return {problem}; }
 
 // Where the bytes a save produces go: into a file, or to be compared with
 // what a file holds.
@@ -102,13 +103,13 @@ StoreFailure writeCopy(const FileHandle& slotFile) {
   FileHandle written = openForWriting(kCopyFileName, Links::kRefuse, true);
   if (!written.isOpen()) {
     removeIfEmpty(kCopyFileName);
-    return SlotMessage::kCopyUnopenable;
+    return SlotProblem::kCopyUnopenable;
   }
   FileWriter writer(written);
   const bool readWhole = copyLines(slotFile, into(writer));
   const bool onDisk = finishFile(writer) && syncWorkingDirectory();
-  if (!readWhole) return SlotMessage::kFileUnreadable;
-  if (!onDisk) return SlotMessage::kCopyUnwritable;
+  if (!readWhole) return SlotProblem::kFileUnreadable;
+  if (!onDisk) return SlotProblem::kCopyUnwritable;
   return std::nullopt;
 }
 
@@ -116,13 +117,13 @@ StoreFailure writeCopy(const FileHandle& slotFile) {
 // file's lines.
 StoreFailure openCheckedCopy(const FileHandle& slotFile, FileHandle* copy) {
   *copy = openForReading(kCopyFileName, Links::kRefuse);
-  if (!copy->isOpen()) return SlotMessage::kCopyUnreadable;
+  if (!copy->isOpen()) return SlotProblem::kCopyUnreadable;
   FileMatcher matcher(*copy);
   if (!rewindFile(slotFile) || !copyLines(slotFile, against(matcher))) {
-    return SlotMessage::kFileUnreadable;
+    return SlotProblem::kFileUnreadable;
   }
   if (matchedToEnd(matcher)) return std::nullopt;
-  return matcher.reader.failed ? SlotMessage::kCopyUnreadable : SlotMessage::kCopyUnwritable;
+  return matcher.reader.failed ? SlotProblem::kCopyUnreadable : SlotProblem::kCopyUnwritable;
 }
 
 // The copy, whole on disk and read back, all before the file may be
@@ -132,7 +133,7 @@ StoreFailure makeCopy(const FileHandle& slotFile, FileHandle* copy) {
   StoreFailure failure = writeCopy(slotFile);
   if (!failure) failure = openCheckedCopy(slotFile, copy);
   // A copy that could not be opened for writing is not this save's.
-  if (!failure || failure == SlotMessage::kCopyUnopenable) return failure;
+  if (!failure || failure == SlotProblem::kCopyUnopenable) return failure;
   closeFile(*copy);
   removeFile(kCopyFileName);  // the file is untouched and whole: no copy is needed
   return failure;
@@ -158,7 +159,7 @@ void restoreSlotFile(FileHandle& copy) {
 // copy may go. Nothing when it worked, else the failure.
 StoreFailure rewriteSlotFile(FileHandle& copy, int slot, const MagicField& field) {
   FileHandle slotFile = openForWriting(kSlotFileName, Links::kFollow, false);
-  if (!slotFile.isOpen()) return SlotMessage::kFileUnwritable;
+  if (!slotFile.isOpen()) return SlotProblem::kFileUnwritable;
   FileWriter writer(slotFile);
   const bool readWhole = linesWithSlot(copy, slot, field, into(writer));
   const bool onDisk = finishFile(writer);
@@ -168,9 +169,9 @@ StoreFailure rewriteSlotFile(FileHandle& copy, int slot, const MagicField& field
     return std::nullopt;
   }
   restoreSlotFile(copy);
-  return !readWhole ? SlotMessage::kCopyUnreadable
-         : !onDisk  ? SlotMessage::kRewriteFailed
-                    : SlotMessage::kNotKept;
+  return !readWhole ? SlotProblem::kCopyUnreadable
+         : !onDisk  ? SlotProblem::kRewriteFailed
+                    : SlotProblem::kNotKept;
 }
 
 // A copy that stays after the file was rewritten is made a copy of the new
@@ -192,14 +193,14 @@ void matchCopyToSlotFile() {
 StoreOutcome removeCopy() {
   switch (removeFile(kCopyFileName)) {
     case Removal::kRemoved:
-      return {true, std::nullopt};
+      return {std::nullopt, CopyEnd::kRemoved};
     case Removal::kMissing:
-      return {true, SlotMessage::kCopyGone};
+      return {std::nullopt, CopyEnd::kGone};
     case Removal::kFailed:
       matchCopyToSlotFile();
-      return {true, SlotMessage::kCopyKept};
+      return {std::nullopt, CopyEnd::kKept};
   }
-  return {true, SlotMessage::kCopyKept};
+  return {std::nullopt, CopyEnd::kKept};
 }
 
 StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField& field) {
@@ -208,11 +209,11 @@ StoreOutcome storeLocked(const FileHandle& slotFile, int slot, const MagicField&
     case Leftover::kEmpty:  // the copy about to be written replaces it
       break;
     case Leftover::kSameFile:  // emptying the copy would empty the file itself
-      return failed(SlotMessage::kCopyUnopenable);
+      return failed(SlotProblem::kCopyUnopenable);
     case Leftover::kDiffers:
-      return failed(SlotMessage::kInterruptedSave);
+      return failed(SlotProblem::kInterruptedSave);
     case Leftover::kSlotFileUnreadable:
-      return failed(SlotMessage::kFileUnreadable);
+      return failed(SlotProblem::kFileUnreadable);
   }
   FileHandle copy;
   if (const StoreFailure failure = makeCopy(slotFile, &copy)) return failed(*failure);
@@ -236,9 +237,9 @@ bool slotFileOpens() {
 // (its guard, on FUSE).
 StoreOutcome storeSlot(int slot, const MagicField& field) {
   const SavingFile saving = openForSaving(kSlotFileName);
-  if (!saving.file.isOpen()) return failed(SlotMessage::kFileUnreadable);
+  if (!saving.file.isOpen()) return failed(SlotProblem::kFileUnreadable);
   if (const StoreFailure failure = lockFailure(saving.lock)) return failed(*failure);
   StoreOutcome outcome = storeLocked(saving.file, slot, field);
-  outcome.oneWayFolder = saving.access == SaveAccess::kOneWay;
+  if (saving.access == SaveAccess::kOneWay) outcome.folder = SaveFolder::kOneWay;
   return outcome;
 }

@@ -12,13 +12,33 @@
 #include <optional>
 
 #include "magic/field.h"
-#include "storage/slot_messages.h"
+#include "storage/slot_problem.h"
 
-struct StoreOutcome {
-  bool stored = false;                 // the file has been rewritten with the list
-  std::optional<SlotMessage> problem;  // what went wrong, if anything did
-  bool oneWayFolder = false;           // the folder could not lock the save against others
+// What became of the copy once the file holds the list.
+enum class CopyEnd {
+  kRemoved,
+  kGone,  // it had vanished before its removal
+  kKept,  // it could not be removed: it is made the saved file's lines, where it can be
 };
+
+// The folder, as the save found it once it held the lock.
+enum class SaveFolder {
+  kBothWays,
+  kOneWay,  // a file open both ways cannot be read there (a cloud drive without a
+            // write cache): only the rewrite wrote the file, and saves alone waited
+            // for this one
+};
+
+// What a save did: stopped by a problem (the lines still whole on disk), or
+// stored, and what it found on the way.
+struct StoreOutcome {
+  std::optional<SlotProblem> problem;         // what stopped it; none once the file holds the list
+  CopyEnd copy = CopyEnd::kRemoved;           // when stored
+  SaveFolder folder = SaveFolder::kBothWays;  // when it held the lock
+};
+
+// Whether the file holds the list.
+inline bool stored(const StoreOutcome& outcome) { return !outcome.problem; }
 
 // Whether magicfield.dat can be opened at all: checked before the player is
 // asked anything, as storeSlot opens the file again itself.

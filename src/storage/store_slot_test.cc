@@ -7,7 +7,8 @@
 #include <thread>
 #include <vector>
 
-#include "storage/slot_file.h"
+#include "files/slot_file.h"
+#include "storage/slot_store.h"
 #include "store_slot_fixture.h"
 
 namespace {

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 
-#include "storage/file_buffers.h"
+#include "files/file_buffers.h"
 #include "storage/leftover_copy.h"
 #include "storage/slot_line.h"
+#include "storage/slot_store.h"
 
 namespace {
 
@@ -63,11 +64,11 @@ FileHandle openUnderLock() { return openForReading(kSlotFileName, Links::kFollow
 
 StoredSlots readStoredSlots(const std::vector<int>& slots) {
   const FileHandle file = openForReading(kSlotFileName, Links::kFollow);
-  if (!file.isOpen()) return {SlotMessage::kFileUnopenable, false, {}};
+  if (!file.isOpen()) return {SlotProblem::kFileUnopenable, false, {}};
   // One lock over every slot asked, so that a save cannot land between two
   // of them and the report shows one version of the file.
   const FileLock lock(file, LockKind::kShared);
-  if (const std::optional<SlotMessage> problem = lockFailure(lock.result())) {
+  if (const std::optional<SlotProblem> problem = lockFailure(lock.result())) {
     return {problem, false, {}};
   }
   const FileHandle current = openUnderLock();
@@ -75,7 +76,7 @@ StoredSlots readStoredSlots(const std::vector<int>& slots) {
   stored.interruptedSave = current.isOpen() && findLeftover(current) == Leftover::kDiffers;
   for (const int slot : slots) {
     const std::optional<StoredSlot> read = readSlotUnderLock(current, slot);
-    if (!read) return {SlotMessage::kFileUnreadable, false, {}};
+    if (!read) return {SlotProblem::kFileUnreadable, false, {}};
     stored.slots.push_back(*read);
   }
   return stored;
@@ -84,7 +85,7 @@ StoredSlots readStoredSlots(const std::vector<int>& slots) {
 LoadingFile openForLoading() {
   LoadingFile loading{openForReading(kSlotFileName, Links::kFollow), std::nullopt, false};
   if (!loading.file.isOpen()) {
-    loading.problem = SlotMessage::kFileUnopenable;
+    loading.problem = SlotProblem::kFileUnopenable;
     return loading;
   }
   const FileLock lock(loading.file, LockKind::kShared);
@@ -99,10 +100,10 @@ LoadingFile openForLoading() {
 
 LoadedSlot readStoredSlot(const LoadingFile& loading, int slot) {
   const FileLock lock(loading.file, LockKind::kShared);
-  if (const std::optional<SlotMessage> problem = lockFailure(lock.result())) {
+  if (const std::optional<SlotProblem> problem = lockFailure(lock.result())) {
     return {problem, {}};
   }
   const std::optional<StoredSlot> read = readSlotUnderLock(openUnderLock(), slot);
-  if (!read) return {SlotMessage::kFileUnreadable, {}};
+  if (!read) return {SlotProblem::kFileUnreadable, {}};
   return {std::nullopt, *read};
 }

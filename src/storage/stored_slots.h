@@ -6,9 +6,9 @@
 #include <optional>
 #include <vector>
 
+#include "files/slot_file.h"
 #include "magic/field.h"
-#include "storage/slot_file.h"
-#include "storage/slot_messages.h"
+#include "storage/slot_problem.h"
 
 enum class SlotRead { kNumbers, kBadLine, kMissing };
 
@@ -19,7 +19,7 @@ struct StoredSlot {
 };
 
 struct StoredSlots {
-  std::optional<SlotMessage> problem;  // why the file could not be read at all
+  std::optional<SlotProblem> problem;  // why the file could not be read at all
   bool interruptedSave = false;        // a copy left by an interrupted save lies beside it
   std::vector<StoredSlot> slots;       // when it could: one for each slot asked
 };
@@ -31,11 +31,12 @@ struct StoredSlots {
 StoredSlots readStoredSlots(const std::vector<int>& slots);
 
 // magicfield.dat opened for a load, from before the player picks a slot to
-// the end of the dialogue. A save rewrites the file in place, so each read
-// from its first byte sees the file as it is then.
+// the end of the dialogue, to be locked through. Each read opens the file
+// again under that lock, so that it sees the file as it is then: where a
+// save lands as a new file (a cloud drive), this one still shows the old.
 struct LoadingFile {
   FileHandle file;
-  std::optional<SlotMessage> problem;  // why nothing can be loaded from it
+  std::optional<SlotProblem> problem;  // why nothing can be loaded from it
   bool interruptedSave = false;        // a copy left by an interrupted save lies beside it
 };
 
@@ -48,7 +49,7 @@ LoadingFile openForLoading();
 // before it returns, never held while the player is asked; `problem` when
 // the lock or the reading stopped it.
 struct LoadedSlot {
-  std::optional<SlotMessage> problem;
+  std::optional<SlotProblem> problem;
   StoredSlot stored;
 };
 LoadedSlot readStoredSlot(const LoadingFile& loading, int slot);

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "storage/file_buffers.h"
-#include "storage/slot_file.h"
-#include "storage/slot_file_platform.h"
+#include "files/file_buffers.h"
+#include "files/slot_file.h"
+#include "files/slot_file_platform.h"
 
 namespace {
 

@@ -14,17 +14,16 @@
 #include <utility>
 #include <vector>
 
+#include "magic_lists.h"
 #include "memory_disk.h"
+#include "slot_io/slot_messages.h"
 #include "slot_states.h"
-#include "storage/slot_file.h"
 #include "storage/slot_line.h"
-#include "storage/slot_messages.h"
+#include "storage/slot_store.h"
 #include "storage/store_slot.h"
 #include "storage/stored_slots.h"
 
 namespace {
-
-constexpr std::size_t kKilobyte = 1024;
 
 struct Save {
   int slot;
@@ -38,12 +37,6 @@ struct Scenario {
   std::vector<Save> saves;
   std::uint64_t statesPerPoint;  // all of them when there are no more, else drawn
 };
-
-// A tail of one short line, so that every file fits in a few sectors and
-// every loss state can be tried, or one so long that each file takes
-// several writes of many sectors.
-const std::string kShortTail = "the last line";
-const std::string kLongTail = std::string(150 * kKilobyte, 'z') + "\nno line end";
 
 // The next start saves into the slot the first save wrote, so that the
 // old list and the new one differ there.
@@ -78,10 +71,7 @@ std::string describe(const DiskFiles& files) {
 // `saved`.
 testing::AssertionResult holdsEveryLine(const DiskFiles& files, const SlotState& old,
                                         const SlotState& saved) {
-  const std::optional<std::string> slotFile = fileIn(files, kSlotFileName);
-  const std::optional<std::string> copy = fileIn(files, kCopyFileName);
-  if (slotFile == old.text() || slotFile == old.lines() || slotFile == saved.text() ||
-      copy == old.lines()) {
+  if (holdsEveryLine(fileIn(files, kSlotFileName), fileIn(files, kCopyFileName), old, saved)) {
     return testing::AssertionSuccess();
   }
   return testing::AssertionFailure() << "no whole list on disk:" << describe(files);
@@ -138,13 +128,12 @@ void expectNextStart(const DiskFiles& files, const std::vector<SlotState>& state
 
   const StoreOutcome outcome = storeSlot(kNextSlot, kNextList);
   if (differs) {
-    EXPECT_FALSE(outcome.stored) << when;
-    EXPECT_EQ(outcome.problem, SlotMessage::kInterruptedSave) << when;
+    EXPECT_EQ(outcome.problem, SlotProblem::kInterruptedSave) << when;
     EXPECT_EQ(memoryDisk().files(), files) << when << ", saved again";
     return;
   }
-  EXPECT_TRUE(outcome.stored) << when;
   EXPECT_FALSE(outcome.problem) << when;
+  EXPECT_EQ(outcome.copy, CopyEnd::kRemoved) << when;
   EXPECT_EQ(memoryDisk().contents(kSlotFileName), savedOver(*slotFile, kNextSlot, kNextList))
       << when << ", saved again";
   EXPECT_FALSE(memoryDisk().contents(kCopyFileName)) << when << ", saved again";
@@ -199,7 +188,8 @@ Checked checkEveryLossPoint(const Scenario& scenario) {
 }
 
 TEST(PowerLoss, EveryListSurvivesALossAtEveryPointOfASaveAndOfTwoSavesInARow) {
-  const Save first{5, &kFirstList};
+  const MagicField firstList = someMagics();
+  const Save first{5, &firstList};
   const Save second{2, &kSecondList};
   const Scenario scenarios[] = {
       {"one save of a short file", &kShortTail, {first}, 1 << 16},
@@ -222,7 +212,8 @@ TEST(PowerLoss, EveryListSurvivesALossAtEveryPointOfASaveAndOfTwoSavesInARow) {
 }
 
 TEST(SaveFailure, AFailureAtEveryStepIsSaidLosesNothingAndIsNoSuccess) {
-  const Scenario scenario = {"a save", &kShortTail, {{5, &kFirstList}}, 1 << 16};
+  const MagicField firstList = someMagics();
+  const Scenario scenario = {"a save", &kShortTail, {{5, &firstList}}, 1 << 16};
   const std::vector<SlotState> states = statesOf(scenario);
   const SlotState& old = states[0];
   const SlotState& saved = states[1];
@@ -234,20 +225,16 @@ TEST(SaveFailure, AFailureAtEveryStepIsSaidLosesNothingAndIsNoSuccess) {
       memoryDisk().reset();
       memoryDisk().put(kSlotFileName, old.text());
       memoryDisk().failAt(index, error);
-      const StoreOutcome outcome = storeSlot(5, kFirstList);
+      const StoreOutcome outcome = storeSlot(5, firstList);
       const std::string when = std::string(nameOf(error)) + " at operation " +
                                std::to_string(index) + " (" + nameOf(steps[index].op) + " " +
-                               steps[index].name + "), saying " + said(outcome);
+                               steps[index].name + "), saying " + storeOutcomeText(outcome);
       const DiskFiles files = memoryDisk().files();
       const std::optional<std::string> slotFile = fileIn(files, kSlotFileName);
       const std::optional<std::string> copy = fileIn(files, kCopyFileName);
-      if (outcome.stored) {
+      if (stored(outcome)) {
         EXPECT_EQ(slotFile, saved.text()) << when;
-        EXPECT_TRUE(!outcome.problem || outcome.problem == SlotMessage::kCopyGone ||
-                    outcome.problem == SlotMessage::kCopyKept)
-            << when;
-        EXPECT_TRUE(!copy || copy == saved.text() || outcome.problem == SlotMessage::kCopyGone)
-            << when;
+        EXPECT_TRUE(!copy || copy == saved.text() || outcome.copy == CopyEnd::kGone) << when;
       } else {
         EXPECT_TRUE(outcome.problem) << when << ": no message";
         EXPECT_TRUE(slotFile == old.text() || slotFile == old.lines()) << when;
@@ -379,7 +366,8 @@ TEST(SaveFailure, EachFailingStepHasItsMessage) {
       {"the lock fails", at(kLock, kSlotFileName), DiskError::kIo,
        "magicfield.datがロックできません Error10\n", SlotFileAfter::kUntouched, CopyAfter::kGone},
   };
-  const Scenario scenario = {"a save", &kLongTail, {{5, &kFirstList}}, 0};
+  const MagicField firstList = someMagics();
+  const Scenario scenario = {"a save", &kLongTail, {{5, &firstList}}, 0};
   const std::vector<SlotState> states = statesOf(scenario);
   runSaves(scenario, states[0]);
   const std::vector<DiskStep> steps = memoryDisk().log();
@@ -389,8 +377,7 @@ TEST(SaveFailure, EachFailingStepHasItsMessage) {
     memoryDisk().reset();
     memoryDisk().put(kSlotFileName, states[0].text());
     memoryDisk().failAt(*index, c.error);
-    const StoreOutcome outcome = storeSlot(5, kFirstList);
-    EXPECT_EQ(said(outcome), c.message) << c.what;
+    EXPECT_EQ(storeOutcomeText(storeSlot(5, firstList)), c.message) << c.what;
     const std::string expected = c.slotFile == SlotFileAfter::kUntouched  ? states[0].text()
                                  : c.slotFile == SlotFileAfter::kRestored ? states[0].lines()
                                                                           : states[1].text();
@@ -401,8 +388,8 @@ TEST(SaveFailure, EachFailingStepHasItsMessage) {
                                                 : std::optional<std::string>();
     EXPECT_EQ(memoryDisk().contents(kCopyFileName), copy) << c.what;
     if (c.copy != CopyAfter::kSaved) continue;
-    const StoreOutcome next = storeSlot(5, kFirstList);
-    EXPECT_EQ(said(next), "書き込みました\n") << c.what << ", saved again";
+    EXPECT_EQ(storeOutcomeText(storeSlot(5, firstList)), "書き込みました\n")
+        << c.what << ", saved again";
     EXPECT_FALSE(memoryDisk().contents(kCopyFileName)) << c.what << ", saved again";
   }
 }
@@ -412,7 +399,8 @@ TEST(SaveFailure, EachFailingStepHasItsMessage) {
 // by a failing drive that keeps nothing: the copy keeps the lines, and the
 // next start says that a save was interrupted.
 TEST(SaveFailure, TheCopyStaysUntilTheRestoredFileReadsBackWhole) {
-  const Scenario scenario = {"a save", &kShortTail, {{5, &kFirstList}}, 0};
+  const MagicField firstList = someMagics();
+  const Scenario scenario = {"a save", &kShortTail, {{5, &firstList}}, 0};
   const std::vector<SlotState> states = statesOf(scenario);
   runSaves(scenario, states[0]);
   const std::optional<std::size_t> flush =
@@ -422,7 +410,7 @@ TEST(SaveFailure, TheCopyStaysUntilTheRestoredFileReadsBackWhole) {
     memoryDisk().reset();
     memoryDisk().put(kSlotFileName, states[0].text());
     for (const auto& [index, error] : failures) memoryDisk().failAt(index, error);
-    return said(storeSlot(5, kFirstList));
+    return storeOutcomeText(storeSlot(5, firstList));
   };
   // The way back comes only after a rewrite that failed.
   saveFailing({{*flush, DiskError::kIo}});

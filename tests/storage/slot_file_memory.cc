@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "files/slot_file.h"
+#include "files/slot_file_platform.h"
 #include "memory_disk.h"
-#include "storage/slot_file.h"
-#include "storage/slot_file_platform.h"
 
 enum class HeldLock { kNone, kShared, kExclusive };
 

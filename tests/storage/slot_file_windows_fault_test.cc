@@ -6,54 +6,36 @@
 #include <windows.h>
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <random>
-#include <sstream>
 #include <string>
 
+#include "files.h"
+#include "magic_lists.h"
+#include "slot_io/slot_messages.h"
 #include "slot_states.h"
-#include "storage/slot_file.h"
+#include "storage/slot_store.h"
 #include "storage/store_slot.h"
 #include "win32_faults.h"
 
 namespace {
 
-const std::string kTail = "the last line";
 constexpr int kSlot = 5;
-
-std::optional<std::string> contents(const char* name) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 class WindowsFileFaultTest : public testing::Test {
  protected:
   void SetUp() override {
-    before_.tail = &kTail;
+    ASSERT_FALSE(directory_.path().empty()) << "no scratch directory";
     before_.slots[kSlot - 1] = kSecondList;
-    saved_ = before_.saved(kSlot, kFirstList);
-    previous_ = std::filesystem::current_path();
-    directory_ = std::filesystem::temp_directory_path() /
-                 ("seryuka-faults-" + std::to_string(std::random_device()()));
-    std::filesystem::create_directories(directory_);
-    std::filesystem::current_path(directory_);
+    saved_ = before_.saved(kSlot, someMagics());
     start();
   }
 
-  void TearDown() override {
-    resetWin32Faults();
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(directory_);
-  }
+  void TearDown() override { resetWin32Faults(); }
 
   // The file as it was before the save, no copy, and no faults.
   void start() {
     std::filesystem::remove(kCopyFileName);
-    std::ofstream(kSlotFileName, std::ios::binary | std::ios::trunc) << before_.text();
+    ASSERT_TRUE(writeWholeFile(kSlotFileName, before_.text()));
     resetWin32Faults();
   }
 
@@ -62,7 +44,7 @@ class WindowsFileFaultTest : public testing::Test {
   std::size_t callOf(Win32Call call, const char* name, int occurrence = 1,
                      std::optional<Win32Call> after = std::nullopt) {
     start();
-    EXPECT_EQ(said(storeSlot(kSlot, kFirstList)), "書き込みました\n");
+    EXPECT_EQ(storeOutcomeText(storeSlot(kSlot, someMagics())), "書き込みました\n");
     const std::vector<Win32Step> calls = win32Calls();
     std::size_t index = 0;
     while (after && index < calls.size() &&
@@ -83,46 +65,45 @@ class WindowsFileFaultTest : public testing::Test {
   // the file's lines is there, and nothing changed; else saved.
   void expectNextSave(const std::string& when) {
     resetWin32Faults();
-    const std::optional<std::string> slotFile = contents(kSlotFileName);
-    const std::optional<std::string> copy = contents(kCopyFileName);
+    const std::optional<std::string> slotFile = fileContents(kSlotFileName);
+    const std::optional<std::string> copy = fileContents(kCopyFileName);
     const bool differs =
         copy && !copy->empty() && copy != slotFile && copy != slotFile.value() + "\n";
-    const std::string next = said(storeSlot(kSlot, kFirstList));
+    const std::string next = storeOutcomeText(storeSlot(kSlot, someMagics()));
     if (differs) {
-      EXPECT_EQ(next, slotMessageText(SlotMessage::kInterruptedSave)) << when;
-      EXPECT_EQ(contents(kSlotFileName), slotFile) << when;
-      EXPECT_EQ(contents(kCopyFileName), copy) << when;
+      EXPECT_EQ(next, problemText(SlotProblem::kInterruptedSave)) << when;
+      EXPECT_EQ(fileContents(kSlotFileName), slotFile) << when;
+      EXPECT_EQ(fileContents(kCopyFileName), copy) << when;
       return;
     }
     EXPECT_EQ(next, "書き込みました\n") << when;
-    EXPECT_EQ(contents(kSlotFileName), saved_.text()) << when;
-    EXPECT_FALSE(contents(kCopyFileName)) << when;
+    EXPECT_EQ(fileContents(kSlotFileName), saved_.text()) << when;
+    EXPECT_FALSE(fileContents(kCopyFileName)) << when;
   }
 
   SlotState before_;
   SlotState saved_;
 
  private:
-  std::filesystem::path previous_;
-  std::filesystem::path directory_;
+  InScratchDirectory directory_;
 };
 
 TEST_F(WindowsFileFaultTest, AFailureOfEveryWin32CallIsSaidAndLosesNothing) {
   start();
-  ASSERT_EQ(said(storeSlot(kSlot, kFirstList)), "書き込みました\n");
+  ASSERT_EQ(storeOutcomeText(storeSlot(kSlot, someMagics())), "書き込みました\n");
   const std::vector<Win32Step> calls = win32Calls();
   for (std::size_t index = 0; index < calls.size(); ++index) {
     start();
     failWin32Call(index, ERROR_IO_DEVICE);
-    const StoreOutcome outcome = storeSlot(kSlot, kFirstList);
+    const StoreOutcome outcome = storeSlot(kSlot, someMagics());
     const std::string when = std::string(nameOf(calls[index].call)) + " on " + calls[index].name +
                              " (call " + std::to_string(index) + ") fails, and the save says " +
-                             said(outcome);
-    const std::optional<std::string> slotFile = contents(kSlotFileName);
-    const std::optional<std::string> copy = contents(kCopyFileName);
-    if (outcome.stored) {
+                             storeOutcomeText(outcome);
+    const std::optional<std::string> slotFile = fileContents(kSlotFileName);
+    const std::optional<std::string> copy = fileContents(kCopyFileName);
+    if (stored(outcome)) {
       EXPECT_EQ(slotFile, saved_.text()) << when;
-      EXPECT_TRUE(!outcome.problem || outcome.problem == SlotMessage::kCopyKept) << when;
+      EXPECT_NE(outcome.copy, CopyEnd::kGone) << when;
       EXPECT_TRUE(!copy || copy == saved_.text()) << when;
     } else {
       EXPECT_TRUE(outcome.problem) << when;
@@ -136,9 +117,10 @@ TEST_F(WindowsFileFaultTest, AFailureOfEveryWin32CallIsSaidAndLosesNothing) {
 
 TEST_F(WindowsFileFaultTest, AWriteThatFailsAfterTheCopyIsMadeGetsTheLinesBack) {
   failWin32Call(callOf(Win32Call::kWriteFile, kSlotFileName), ERROR_DISK_FULL);
-  EXPECT_EQ(said(storeSlot(kSlot, kFirstList)), "magicfield.datに書き込めません Error05\n");
-  EXPECT_EQ(contents(kSlotFileName), before_.lines());
-  EXPECT_FALSE(contents(kCopyFileName));
+  EXPECT_EQ(storeOutcomeText(storeSlot(kSlot, someMagics())),
+            "magicfield.datに書き込めません Error05\n");
+  EXPECT_EQ(fileContents(kSlotFileName), before_.lines());
+  EXPECT_FALSE(fileContents(kCopyFileName));
   expectNextSave("after the failed write");
 }
 
@@ -164,9 +146,9 @@ TEST_F(WindowsFileFaultTest, AFlushOrACloseThatFailsIsNoSuccess) {
   for (const auto& c : cases) {
     const std::string when = std::string(nameOf(c.call)) + " of " + c.name + " fails";
     failWin32Call(callOf(c.call, c.name, 1, c.after), ERROR_IO_DEVICE);
-    EXPECT_EQ(said(storeSlot(kSlot, kFirstList)), c.message) << when;
-    EXPECT_EQ(contents(kSlotFileName), c.slotFile) << when;
-    EXPECT_FALSE(contents(kCopyFileName)) << when;
+    EXPECT_EQ(storeOutcomeText(storeSlot(kSlot, someMagics())), c.message) << when;
+    EXPECT_EQ(fileContents(kSlotFileName), c.slotFile) << when;
+    EXPECT_FALSE(fileContents(kCopyFileName)) << when;
     expectNextSave(when);
   }
 }
@@ -175,10 +157,10 @@ TEST_F(WindowsFileFaultTest, AFlushOrACloseThatFailsIsNoSuccess) {
 // the copy that stays is made the saved file's, a spare for the next save.
 TEST_F(WindowsFileFaultTest, ADeleteRefusedForGoodLeavesASpareOfTheSavedFile) {
   failWin32Call(callOf(Win32Call::kSetFileInformation, kCopyFileName), ERROR_ACCESS_DENIED, true);
-  EXPECT_EQ(said(storeSlot(kSlot, kFirstList)),
+  EXPECT_EQ(storeOutcomeText(storeSlot(kSlot, someMagics())),
             "tempfiled.tmpが削除できませんでした\n書き込みました\n");
-  EXPECT_EQ(contents(kSlotFileName), saved_.text());
-  EXPECT_EQ(contents(kCopyFileName), saved_.text());
+  EXPECT_EQ(fileContents(kSlotFileName), saved_.text());
+  EXPECT_EQ(fileContents(kCopyFileName), saved_.text());
   expectNextSave("after the refused delete");
 }
 
@@ -186,8 +168,9 @@ TEST_F(WindowsFileFaultTest, ADeleteRefusedForGoodLeavesASpareOfTheSavedFile) {
 // keeps the lines, and the next save stops at it.
 TEST_F(WindowsFileFaultTest, AWayBackThatFailsTooLeavesTheCopyWhole) {
   failWin32Call(callOf(Win32Call::kWriteFile, kSlotFileName), ERROR_DISK_FULL, true);
-  EXPECT_EQ(said(storeSlot(kSlot, kFirstList)), "magicfield.datに書き込めません Error05\n");
-  EXPECT_EQ(contents(kCopyFileName), before_.lines());
+  EXPECT_EQ(storeOutcomeText(storeSlot(kSlot, someMagics())),
+            "magicfield.datに書き込めません Error05\n");
+  EXPECT_EQ(fileContents(kCopyFileName), before_.lines());
   expectNextSave("after the failed way back");
 }
 

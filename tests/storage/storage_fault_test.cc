@@ -24,7 +24,9 @@
 #include "magic_lists.h"
 #include "program.h"
 #include "skip_or_fail.h"
+#include "slot_states.h"
 #include "storage/slot_line.h"
+#include "storage/slot_store.h"
 #include "texts.h"
 
 namespace {
@@ -35,29 +37,18 @@ constexpr std::size_t kMegabyte = kKilobyte << 10;
 // File menu, save the (empty) list into slot 5, yes.
 const std::string kSaveSlot5 = "I\nO\n5\ny\n";
 
-// The file the faults strike: slot 5 holds magics, and after slot 8 a line
-// long enough that copying takes several reads and writes, and a last line
-// without a line end.
+// The file the faults strike: slot 5 holds magics, and after slot 8 the
+// long tail, so that copying takes several reads and writes.
 struct SlotFiles {
-  std::string before;  // magicfield.dat as it lies
-  std::string lines;   // its lines, each with one line end: what a copy holds
-  std::string after;   // magicfield.dat once the empty list is saved into slot 5
+  SlotState before;  // magicfield.dat as it lies
+  SlotState after;   // magicfield.dat once the empty list is saved into slot 5
 };
 
 SlotFiles slotFiles() {
-  std::string head = "header\n";
-  for (int slot = 1; slot <= kSlotCount; ++slot) {
-    head += slot == 5 ? std::string("@") : slotLine(MagicField{}, slot);
-  }
-  const std::string tail = std::string(150 * kKilobyte, 'z') + "\nno line end";
   SlotFiles files;
-  files.before = head;
-  files.before.replace(files.before.find('@'), 1, slotLine(someMagics(), 5));
-  files.before += tail;
-  files.lines = files.before + "\n";
-  files.after = head;
-  files.after.replace(files.after.find('@'), 1, slotLine(MagicField{}, 5));
-  files.after += tail + "\n";
+  files.before.slots[4] = someMagics();
+  files.before.tail = &kLongTail;
+  files.after = files.before.saved(5, MagicField{});
   return files;
 }
 
@@ -111,7 +102,7 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
 // The file calls that a whole save of `SlotFiles` into slot 5 makes.
 std::vector<Call> traceSave() {
   ScratchDirectory directory, logDirectory;
-  putSlotFile(directory, slotFiles().before);
+  putSlotFile(directory, slotFiles().before.text());
   std::vector<std::string> args = straceOnFiles(directory);
   const std::string log = logDirectory.path + "/trace";
   args.insert(args.end(), {"-y", "-o", log});
@@ -163,10 +154,9 @@ void expectWholeCopy(const ScratchDirectory& directory, const std::string& when)
   const SlotFiles files = slotFiles();
   const auto slotFile = contents(directory, "magicfield.dat");
   const auto copy = contents(directory, "tempfiled.tmp");
-  const bool whole = slotFile == files.before || slotFile == files.lines ||
-                     slotFile == files.after || copy == files.lines;
-  EXPECT_TRUE(whole) << when << ": magicfield.dat has " << (slotFile ? slotFile->size() : 0)
-                     << " bytes, tempfiled.tmp " << (copy ? copy->size() : 0);
+  EXPECT_TRUE(holdsEveryLine(slotFile, copy, files.before, files.after))
+      << when << ": magicfield.dat has " << (slotFile ? slotFile->size() : 0)
+      << " bytes, tempfiled.tmp " << (copy ? copy->size() : 0);
 }
 
 // The next run saves again: either it saves, or it finds the copy that an
@@ -178,7 +168,7 @@ void expectNextSaveSafe(const ScratchDirectory& directory, const std::string& wh
   // A kill leaves no lock behind: the kernel drops it with the process.
   EXPECT_FALSE(contains(run.output, "Error09")) << when;
   if (contains(run.output, kSaved)) {
-    EXPECT_EQ(contents(directory, "magicfield.dat"), slotFiles().after) << when;
+    EXPECT_EQ(contents(directory, "magicfield.dat"), slotFiles().after.text()) << when;
     EXPECT_FALSE(contents(directory, "tempfiled.tmp")) << when;
     return;
   }
@@ -196,7 +186,7 @@ TEST(SaveFault, AWholeCopySurvivesAKillAtEveryStep) {
   ASSERT_TRUE(findCall(calls, "fcntl", "F_WRLCK", 1));
   for (const Call& call : calls) {
     ScratchDirectory directory;
-    putSlotFile(directory, slotFiles().before);
+    putSlotFile(directory, slotFiles().before.text());
     const std::string when = "killed at " + call.line;
     const ProgramRun run = runSeryuka(
         directory, kSaveSlot5,
@@ -212,7 +202,7 @@ TEST(SaveFault, AFailureAtAnyStepKeepsTheLinesAndIsNoSuccess) {
   const SlotFiles files = slotFiles();
   for (const Call& call : traceSave()) {
     ScratchDirectory directory;
-    putSlotFile(directory, files.before);
+    putSlotFile(directory, files.before.text());
     const std::string error = call.name == "write" ? "ENOSPC" : "EIO";
     const std::string when = error + " at " + call.line;
     const ProgramRun run =
@@ -223,11 +213,11 @@ TEST(SaveFault, AFailureAtAnyStepKeepsTheLinesAndIsNoSuccess) {
     const auto slotFile = contents(directory, "magicfield.dat");
     const auto copy = contents(directory, "tempfiled.tmp");
     if (contains(run.output, kSaved)) {
-      EXPECT_EQ(slotFile, files.after) << when;
+      EXPECT_EQ(slotFile, files.after.text()) << when;
     } else {
       EXPECT_TRUE(contains(run.output, " Error")) << when << ": no message";
-      EXPECT_TRUE(slotFile == files.before || slotFile == files.lines) << when;
-      EXPECT_TRUE(!copy || copy == files.lines) << when;
+      EXPECT_TRUE(slotFile == files.before.text() || slotFile == files.before.lines()) << when;
+      EXPECT_TRUE(!copy || copy == files.before.lines()) << when;
     }
     expectNextSaveSafe(directory, when);
   }
@@ -409,7 +399,7 @@ TEST(SaveFault, AnObstacleIsSaidAndKeepsTheLinesAndTheNextSaveGoesThrough) {
     SCOPED_TRACE(obstacle.what);
     NobodysDirectory nobody;
     std::string skipped = obstacle.asNobody ? whyNotAsNobody(nobody) : "";
-    if (skipped.empty()) skipped = obstacle.make(nobody, files.before);
+    if (skipped.empty()) skipped = obstacle.make(nobody, files.before.text());
     if (!skipped.empty()) {
       SKIP_PART_OR_FAIL(std::string(obstacle.what) + ": " + skipped);
       continue;
@@ -424,13 +414,13 @@ TEST(SaveFault, AnObstacleIsSaidAndKeepsTheLinesAndTheNextSaveGoesThrough) {
     const bool takenAway = obstacle.takeAway(nobody);
     EXPECT_TRUE(contains(run.output, obstacle.message)) << run.output;
     EXPECT_FALSE(contains(run.output, kSaved));
-    EXPECT_EQ(contents(nobody.directory, "magicfield.dat"), files.before);
+    EXPECT_EQ(contents(nobody.directory, "magicfield.dat"), files.before.text());
     switch (obstacle.copy) {
       case Obstacle::Copy::kNone:
         EXPECT_FALSE(std::filesystem::exists(copy));
         break;
       case Obstacle::Copy::kLines:
-        EXPECT_EQ(contents(nobody.directory, "tempfiled.tmp"), files.lines);
+        EXPECT_EQ(contents(nobody.directory, "tempfiled.tmp"), files.before.lines());
         break;
       case Obstacle::Copy::kDirectory:
         EXPECT_TRUE(copyIsDirectory);
@@ -441,7 +431,7 @@ TEST(SaveFault, AnObstacleIsSaidAndKeepsTheLinesAndTheNextSaveGoesThrough) {
     ASSERT_TRUE(takenAway);
     const ProgramRun next = save();
     EXPECT_TRUE(contains(next.output, kSaved)) << next.output;
-    EXPECT_EQ(contents(nobody.directory, "magicfield.dat"), files.after);
+    EXPECT_EQ(contents(nobody.directory, "magicfield.dat"), files.after.text());
     EXPECT_FALSE(contents(nobody.directory, "tempfiled.tmp"));
   }
   if (tried == 0) SKIP_OR_FAIL("no obstacle could be made here");

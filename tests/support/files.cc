@@ -27,6 +27,19 @@ ScratchDirectory::~ScratchDirectory() {
   std::filesystem::remove_all(path, ignored);
 }
 
+InScratchDirectory::InScratchDirectory() {
+  if (directory_.path.empty()) return;
+  previous_ = std::filesystem::current_path().string();
+  std::filesystem::current_path(directory_.path);
+}
+
+// Left before the directory goes, so that it is not in use as it is removed.
+InScratchDirectory::~InScratchDirectory() {
+  if (previous_.empty()) return;
+  std::error_code ignored;
+  std::filesystem::current_path(previous_, ignored);
+}
+
 bool readWholeFile(const std::string& path, std::string& contents) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return false;

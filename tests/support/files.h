@@ -13,6 +13,23 @@ struct ScratchDirectory {
   std::string path;
 };
 
+// A fresh scratch directory as the working directory for as long as this
+// lives; the one before is the working directory again after. `path` is
+// empty when no directory could be made, and the working directory stays.
+class InScratchDirectory {
+ public:
+  InScratchDirectory();
+  ~InScratchDirectory();
+  InScratchDirectory(const InScratchDirectory&) = delete;
+  InScratchDirectory& operator=(const InScratchDirectory&) = delete;
+
+  const std::string& path() const { return directory_.path; }
+
+ private:
+  ScratchDirectory directory_;
+  std::string previous_;
+};
+
 // Reads a whole file; false when it cannot be read.
 bool readWholeFile(const std::string& path, std::string& contents);
 

@@ -13,8 +13,7 @@
 #include "files.h"
 #include "magic/field.h"
 #include "magic_lists.h"
-#include "scripted_console.h"
-#include "slot_io/slot_dialogue.h"
+#include "slot_io/slot_messages.h"
 #include "storage/slot_line.h"
 #include "storage/store_slot.h"
 #include "texts.h"
@@ -31,23 +30,15 @@ std::vector<Plant> platformPlants();
 
 class StoreSlotTest : public testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_FALSE(directory_.path.empty()) << "no scratch directory";
-    previous_ = std::filesystem::current_path();
-    std::filesystem::current_path(directory_.path);
-  }
+  void SetUp() override { ASSERT_FALSE(directory_.path().empty()) << "no scratch directory"; }
 
-  void TearDown() override { std::filesystem::current_path(previous_); }
-
-  // Saves as the save dialogue does, and keeps what it would say of a
-  // failure.
+  // Saves as the save dialogue does, and keeps what it says unless that is
+  // the plain 書き込みました.
   bool store(int slot, const MagicField& field) {
     const StoreOutcome outcome = storeSlot(slot, field);
-    if (outcome.problem) {
-      output_ += runDialogue(
-          "", [&outcome](Console& console) { writeSlotMessage(console, *outcome.problem); });
-    }
-    return outcome.stored;
+    const std::string said = storeOutcomeText(outcome);
+    if (said != storeOutcomeText(StoreOutcome{})) output_ += said;
+    return stored(outcome);
   }
 
   static void put(const std::string& name, const std::string& text) {
@@ -64,6 +55,5 @@ class StoreSlotTest : public testing::Test {
   std::string output_;
 
  private:
-  ScratchDirectory directory_;
-  std::filesystem::path previous_;
+  InScratchDirectory directory_;
 };

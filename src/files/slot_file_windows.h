@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "storage/slot_file.h"
+#include "files/slot_file.h"
 
 // What the error of a lock that was refused says: another program holds the
 // byte (kBusy), the file system has no such locks (kUnsupported), or the

@@ -1,9 +1,9 @@
-#include "storage/file_buffers.h"
+#include "files/file_buffers.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "storage/slot_file_platform.h"
+#include "files/slot_file_platform.h"
 
 namespace {
 

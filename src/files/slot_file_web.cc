@@ -8,8 +8,8 @@
 
 #include <memory>
 
-#include "storage/slot_file.h"
-#include "storage/slot_file_platform.h"
+#include "files/slot_file.h"
+#include "files/slot_file_platform.h"
 
 struct PlatformFile {
   int id;
@@ -42,7 +42,7 @@ EM_ASYNC_JS(int, fileSync, (int id), { return await Module.host.files.sync(id) ?
 
 EM_ASYNC_JS(int, fileClose, (int id), { return await Module.host.files.close(id) ? 1 : 0; });
 
-EM_ASYNC_JS(double, fileSize, (int id), { return await Module.host.files.size(id); });
+EM_ASYNC_JS(double, fileLength, (int id), { return await Module.host.files.size(id); });
 
 EM_JS(int, fileRewind, (int id), { return Module.host.files.rewind(id) ? 1 : 0; });
 
@@ -120,7 +120,7 @@ bool mayBeSameFile(const FileHandle& first, const FileHandle& second) {
 }
 
 std::optional<std::uint64_t> fileSize(const FileHandle& file) {
-  const double size = fileSize(idOf(file));
+  const double size = fileLength(idOf(file));
   if (size < 0) return std::nullopt;
   return static_cast<std::uint64_t>(size);
 }

@@ -1,10 +1,10 @@
 // What the slot store's file operations are on every platform, over the
 // platform's own calls: the bounded wait for a lock.
-#include "storage/slot_file.h"
+#include "files/slot_file.h"
 
 #include <thread>
 
-#include "storage/slot_file_platform.h"
+#include "files/slot_file_platform.h"
 
 namespace {
 

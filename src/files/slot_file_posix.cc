@@ -7,13 +7,17 @@
 
 #include <cerrno>
 #include <memory>
+#include <optional>
 
-#include "storage/slot_file.h"
-#include "storage/slot_file_platform.h"
+#include "files/slot_file.h"
+#include "files/slot_file_platform.h"
 #include "text/write_all.h"
 
 struct PlatformFile {
   int fd;
+  // Whether the file lies on FUSE, which its locks go by: asked once, when
+  // a lock first needs it, unless the open knew it already.
+  std::optional<bool> onFuse;
 };
 
 void PlatformFileCloser::operator()(PlatformFile* file) const {
@@ -23,8 +27,28 @@ void PlatformFileCloser::operator()(PlatformFile* file) const {
 
 namespace {
 
+// What statfs says of a FUSE file system.
+constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
+
 // The open descriptor as a file; closed when the open failed.
-FileHandle adopt(int fd) { return fd < 0 ? FileHandle() : FileHandle(new PlatformFile{fd}); }
+FileHandle adopt(int fd) {
+  return fd < 0 ? FileHandle() : FileHandle(new PlatformFile{fd, std::nullopt});
+}
+
+bool onFuse(int fd) {
+  struct statfs where {};
+  return fstatfs(fd, &where) == 0 && where.f_type == kFuseMagic;
+}
+
+bool onFuse(const char* name) {
+  struct statfs where {};
+  return statfs(name, &where) == 0 && where.f_type == kFuseMagic;
+}
+
+bool onFuse(PlatformFile& file) {
+  if (!file.onFuse) file.onFuse = onFuse(file.fd);
+  return *file.onFuse;
+}
 
 int fdOf(const FileHandle& file) { return file.platformFile()->fd; }
 
@@ -34,9 +58,6 @@ constexpr mode_t kNewFileMode = 0666;
 
 int linkFlag(Links links) { return links == Links::kRefuse ? O_NOFOLLOW : 0; }
 
-// What statfs says of a FUSE file system.
-constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
-
 // O_NONBLOCK so that a pipe planted under either name cannot hang the
 // program at the open. It is cleared once the file is known to be regular:
 // some FUSE file systems answer a non-blocking read with EAGAIN. When that
@@ -44,10 +65,13 @@ constexpr decltype(statfs::f_type) kFuseMagic = 0x65735546;
 // Only a name known to be something else is refused: when fstat itself
 // fails the file is kept, since it may already have been created or
 // emptied, and the reads and writes that follow report whatever is wrong.
-FileHandle openRegular(const char* name, int flags) {
+// `fuse`: whether the name lies on FUSE, where the caller has asked already.
+FileHandle openRegular(const char* name, int flags, std::optional<bool> fuse = std::nullopt) {
   FileHandle file = adopt(open(name, flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode));
+  if (!file.isOpen()) return file;
+  file.platformFile()->onFuse = fuse;
   struct stat status {};
-  if (!file.isOpen() || fstat(fdOf(file), &status) != 0) return file;
+  if (fstat(fdOf(file), &status) != 0) return file;
   if (!S_ISREG(status.st_mode)) return FileHandle();
   fcntl(fdOf(file), F_SETFL, 0);  // none of the flags F_SETFL sets is wanted
   return file;
@@ -100,16 +124,6 @@ LockResult tryByteLock(int fd, short type) {
   }
 }
 
-bool onFuse(int fd) {
-  struct statfs where {};
-  return fstatfs(fd, &where) == 0 && where.f_type == kFuseMagic;
-}
-
-bool onFuse(const char* name) {
-  struct statfs where {};
-  return statfs(name, &where) == 0 && where.f_type == kFuseMagic;
-}
-
 // On FUSE the kernel keeps the locks itself, for this machine alone, and
 // flock works through a file open for reading, as an exclusive byte lock
 // does not. There every lock is a flock as well, so that a save that
@@ -138,12 +152,13 @@ LockResult tryBothLocks(int fd, int operation, short type) {
 }  // namespace
 
 // kExclusive is the byte lock alone: on FUSE a save holds the flock through
-// a file of its own, opened first (openOnFuse).
+// a guard of its own (openOnFuse).
 LockResult tryLockFile(const FileHandle& file, LockKind kind) {
   const int fd = fdOf(file);
   switch (kind) {
     case LockKind::kShared:
-      return onFuse(fd) ? tryBothLocks(fd, LOCK_SH, F_RDLCK) : tryByteLock(fd, F_RDLCK);
+      return onFuse(*file.platformFile()) ? tryBothLocks(fd, LOCK_SH, F_RDLCK)
+                                          : tryByteLock(fd, F_RDLCK);
     case LockKind::kExclusive:
       break;
     case LockKind::kSavesOnly:
@@ -187,10 +202,10 @@ namespace {
 // exclusively through it, which an exclusive byte lock needs.
 SavingFile openBothWays(const char* name) {
   SavingFile saving;
-  saving.file = openRegular(name, O_RDWR);
+  saving.file = openRegular(name, O_RDWR, false);
   if (!saving.file.isOpen() && mayNotBeWritten(errno)) {
     saving.access = SaveAccess::kReadOnly;
-    saving.file = openRegular(name, O_RDONLY);
+    saving.file = openRegular(name, O_RDONLY, false);
   }
   if (!saving.file.isOpen()) return saving;
   const bool readOnly = saving.access == SaveAccess::kReadOnly;
@@ -202,25 +217,29 @@ SavingFile openBothWays(const char* name) {
 // both ways empty at its close once the file has changed. So on FUSE the
 // save first locks out other saves through a file open for reading, and
 // only then tries one open both ways: nothing changes the file meanwhile,
-// so its close harms nothing. Where it reads, its exclusive lock keeps
-// loads out as well; where it does not, the flock does.
+// so its close harms nothing. The guard's flock is held to the end of the
+// save and keeps loads out too; where the file reads both ways, it is also
+// locked exclusively.
 SavingFile openOnFuse(const char* name) {
   SavingFile saving;
-  saving.file = openRegular(name, O_RDONLY);
+  saving.file = openRegular(name, O_RDONLY, true);
   if (!saving.file.isOpen()) return saving;
   saving.lock = lockFile(saving.file, LockKind::kSavesOnly);
   if (saving.lock == LockResult::kBusy || saving.lock == LockResult::kFailed) return saving;
-  FileHandle both = openRegular(name, O_RDWR);
+  FileHandle both = openRegular(name, O_RDWR, true);
   if (!both.isOpen() || !readsBothWays(both)) {
     saving.access = both.isOpen() ? SaveAccess::kOneWay : SaveAccess::kReadOnly;
     closeFile(both);
     // Read through a file opened under the lock: one opened before a save
     // that landed meanwhile still shows the file that was there, or fails.
     saving.guard = std::move(saving.file);
-    saving.file = openRegular(name, O_RDONLY);
+    saving.file = openRegular(name, O_RDONLY, true);
     return saving;
   }
-  setLock(fdOf(saving.file), F_UNLCK);  // its shared byte lock would keep out the exclusive one
+  // The gap: the guard's shared byte lock would keep out the exclusive one,
+  // so it is let go before that is taken. Until it is, only the guard's
+  // flock keeps out loads and other saves: on FUSE they take a flock too.
+  setLock(fdOf(saving.file), F_UNLCK);
   saving.guard = std::move(saving.file);
   saving.lock = lockFile(both, LockKind::kExclusive);
   saving.file = std::move(both);
@@ -261,7 +280,7 @@ bool rewindFile(const FileHandle& file) { return lseek(fdOf(file), 0, SEEK_SET) 
 
 void unlockFile(const FileHandle& file) {
   setLock(fdOf(file), F_UNLCK);
-  if (onFuse(fdOf(file))) flock(fdOf(file), LOCK_UN);
+  if (onFuse(*file.platformFile())) flock(fdOf(file), LOCK_UN);
 }
 
 bool syncWorkingDirectory() {

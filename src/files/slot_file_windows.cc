@@ -1,5 +1,5 @@
 // The slot store's file operations on Win32.
-#include "storage/slot_file_windows.h"
+#include "files/slot_file_windows.h"
 
 #include <windows.h>
 
@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "storage/slot_file.h"
-#include "storage/slot_file_platform.h"
+#include "files/slot_file.h"
+#include "files/slot_file_platform.h"
 #include "text/write_all.h"
 
 struct PlatformFile {

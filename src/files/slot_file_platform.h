@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "storage/slot_file.h"
+#include "files/slot_file.h"
 
 // The byte that the lock covers. Windows locks are mandatory for the bytes
 // they cover, even against this program's other handles of the file, and so

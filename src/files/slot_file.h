@@ -1,16 +1,13 @@
-// The two files of the slot store, and the few file operations that loading
-// and saving are built from, the same on every platform: the platform's
-// file API, implemented once for each (slot_file_posix.cc and the others).
-// Every operation says whether it worked; none writes to the console.
+// The few file operations that the slot store's loading and saving are
+// built from, the same on every platform: the platform's file API,
+// implemented once for each (slot_file_posix.cc and the others). Every
+// operation says whether it worked; none writes to the console.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
-
-constexpr const char* kSlotFileName = "magicfield.dat";
-constexpr const char* kCopyFileName = "tempfiled.tmp";
 
 // The platform's open file: a descriptor on POSIX, a handle on Windows.
 // Only the platform's own file knows what it holds.
@@ -50,8 +47,8 @@ enum class Links { kFollow, kRefuse };
 // pipe).
 FileHandle openForReading(const char* name, Links links);
 
-// How long a save or a load waits for another program to let go of
-// magicfield.dat before it gives up.
+// How long a lock waits for another program to let go of the file before
+// it gives up.
 constexpr std::chrono::milliseconds kLockWait{3000};
 
 // kUnsupported: the file system has no locks (some network and FUSE ones);

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "storage/slot_file.h"
+#include "files/slot_file.h"
 
 // Reads a file in chunks, and splits it into lines where asked to.
 struct FileReader {
