@@ -6,13 +6,27 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
+# The compilers on PATH, by their target's name.
 set(SERYUKA_MINGW x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${SERYUKA_MINGW}-gcc-posix)
-set(CMAKE_CXX_COMPILER ${SERYUKA_MINGW}-g++-posix)
-set(CMAKE_RC_COMPILER ${SERYUKA_MINGW}-windres)
+find_program(SERYUKA_MINGW_CC ${SERYUKA_MINGW}-gcc-posix)
+find_program(SERYUKA_MINGW_CXX ${SERYUKA_MINGW}-g++-posix)
+find_program(SERYUKA_MINGW_RC ${SERYUKA_MINGW}-windres)
+foreach(tool SERYUKA_MINGW_CC SERYUKA_MINGW_CXX SERYUKA_MINGW_RC)
+  if(NOT ${tool})
+    message(FATAL_ERROR "${tool}: no MinGW-w64 compiler of ${SERYUKA_MINGW} on PATH "
+                        "(Debian packages g++-mingw-w64-x86-64-posix and binutils-mingw-w64-x86-64)")
+  endif()
+endforeach()
+set(CMAKE_C_COMPILER ${SERYUKA_MINGW_CC})
+set(CMAKE_CXX_COMPILER ${SERYUKA_MINGW_CXX})
+set(CMAKE_RC_COMPILER ${SERYUKA_MINGW_RC})
 
-# Headers and libraries of the target only; programs of the build machine.
-set(CMAKE_FIND_ROOT_PATH /usr/${SERYUKA_MINGW})
+# Headers and libraries of the target only, in the target's folder beside
+# the compiler's bin/ (/usr/x86_64-w64-mingw32 for /usr/bin); programs of
+# the build machine.
+get_filename_component(SERYUKA_MINGW_PREFIX ${SERYUKA_MINGW_CXX} DIRECTORY)
+get_filename_component(SERYUKA_MINGW_PREFIX ${SERYUKA_MINGW_PREFIX} DIRECTORY)
+set(CMAKE_FIND_ROOT_PATH ${SERYUKA_MINGW_PREFIX}/${SERYUKA_MINGW})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)

@@ -10,7 +10,7 @@ build=${SERYUKA_WEB_BUILD_DIR:-$root/build-web}
 
 "$root/scripts/install-deps.sh" web
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten-wasm32.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DSERYUKA_TESTS=OFF -DSERYUKA_WERROR=ON "$@"
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSERYUKA_WERROR=ON "$@"
 cmake --build "$build" -j "$(nproc)"
 node "$root/web/pack.js" "$build" "$root/data/magicfield.dat" "$build/seryuka.html"
 

@@ -8,7 +8,7 @@ seconds=${1:-60}
 
 "$root/scripts/install-deps.sh" fuzz
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DSERYUKA_FUZZ=ON \
-  -DSERYUKA_TESTS=OFF -DSERYUKA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+  -DBUILD_TESTING=OFF -DSERYUKA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$(nproc)"
 # fuzz NAME: runs the target NAME for $seconds; its log says how it went.
 fuzz() {

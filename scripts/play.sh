@@ -25,7 +25,7 @@ if ! up_to_date; then
   echo "building seryuka (a first build takes up to a minute)..."
   mkdir -p "$build"
   log=$build/play-build.log
-  if ! { cmake -S "$root" -B "$build" -DSERYUKA_TESTS=OFF &&
+  if ! { cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF &&
     cmake --build "$build" -j "$(nproc)" --target seryuka; } >"$log" 2>&1; then
     grep -v -e '^\[ *[0-9]*%\]' -e '^-- ' "$log" >&2 || true  # all but the progress lines
     echo "the build failed: the messages above say why (all of it is in $log)" >&2

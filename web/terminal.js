@@ -19,6 +19,12 @@ const kKillLine = "\x15";
 const kEscape = "\x1b";
 const kTabStop = 8;
 
+// src/text/encoding.cc has a table of its own, the C library's wcwidth, by
+// which the program pads its tables for a UTF-8 terminal on Linux. The two
+// differ on purpose at U+4DC0-4DFF (two columns there, one in Unicode 11):
+// this one follows what the terminal draws, so that Backspace takes back
+// exactly the cells a typed character took.
+//
 // Columns a character takes: two for East Asian wide and full-width ones,
 // none for combining marks and zero-width ones, as the terminal's Unicode 11
 // widths give them.
@@ -35,10 +41,10 @@ const kZeroWidth = [
   [0xfe00, 0xfe0f], [0xfe20, 0xfe2f], [0xfeff, 0xfeff], [0xe0100, 0xe01ef],
 ];
 const kWide = [
-  [0x1100, 0x115f], [0x2e80, 0x303e], [0x3041, 0x33ff], [0x3400, 0x4dbf], [0x4e00, 0x9fff],
-  [0xa000, 0xa4cf], [0xac00, 0xd7a3], [0xf900, 0xfaff], [0xfe30, 0xfe4f], [0xff00, 0xff60],
-  [0xffe0, 0xffe6], [0x1f300, 0x1f64f], [0x1f680, 0x1f6ff], [0x1f900, 0x1f9ff],
-  [0x20000, 0x3fffd],
+  [0x1100, 0x115f], [0x2329, 0x232a], [0x2e80, 0x303e], [0x3041, 0x33ff], [0x3400, 0x4dbf],
+  [0x4e00, 0x9fff], [0xa000, 0xa4cf], [0xac00, 0xd7a3], [0xf900, 0xfaff], [0xfe10, 0xfe19],
+  [0xfe30, 0xfe4f], [0xfe50, 0xfe6b], [0xff00, 0xff60], [0xffe0, 0xffe6], [0x1f300, 0x1f64f],
+  [0x1f680, 0x1f6ff], [0x1f900, 0x1f9ff], [0x20000, 0x3fffd],
 ];
 
 // A control character, C0, DEL or C1: the line takes none but the keys it

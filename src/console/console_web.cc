@@ -1,6 +1,6 @@
 // The console in the browser (and under node): the page's terminal, or
 // node's standard streams, reached through the host object that the script
-// running the module hands it (web/seryuka.js). A read waits for the
+// running the module hands it (web/run.js). A read waits for the
 // player through Asyncify, so the page stays alive meanwhile. The text is
 // UTF-8 throughout, as at a UTF-8 terminal.
 #include <emscripten.h>

@@ -1,5 +1,5 @@
-// The one part of the command line that writes: the reply goes to the
-// console, mistakes to standard error.
+#include "shell/answer_command_line.h"
+
 #include "console/platform.h"
 #include "shell/command_line.h"
 

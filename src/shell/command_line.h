@@ -1,15 +1,16 @@
 // The program's command line. With no arguments the interactive program
 // starts; -h/--help and -V/--version answer and end it, and so does
 // --odds [SLOT...] with its report; any other argument is a mistake. The
-// replies are built apart from their writing, for tests. They are in
-// Japanese for a user whose language is Japanese, else in English (ASCII).
+// replies are built apart from their writing, for tests
+// (shell/answer_command_line.h writes them). They are in Japanese for a
+// user whose language is Japanese, else in English (ASCII).
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/console.h"
+#include "console/platform.h"
 #include "console/user_language.h"
 #include "shell/command_line_reply.h"
 
@@ -31,7 +32,3 @@ std::string versionLine();
 
 // The line for standard error when standard output cannot be written.
 std::string outputFailedLine(ConsoleEncoding encoding, Language language);
-
-// Writes the reply to the arguments, in the user's language, and gives the
-// exit status. Throws OutputFailed when the console cannot take the reply.
-int answerCommandLine(Console& console, const std::vector<std::string_view>& arguments);

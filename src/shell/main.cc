@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/platform.h"
 #include "magic/field.h"
+#include "shell/answer_command_line.h"
 #include "shell/command_line.h"
 #include "shell/menu.h"
 

@@ -6,8 +6,8 @@
 
 #include "console/answer.h"
 #include "edit/set_magic.h"
-#include "simulation/battle_turn.h"
-#include "simulation/use_probability.h"
+#include "simulation_io/battle_turn_dialogue.h"
+#include "simulation_io/use_probability_dialogue.h"
 #include "slot_io/input_slot.h"
 #include "slot_io/output_slot.h"
 

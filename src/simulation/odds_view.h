@@ -5,6 +5,7 @@
 #include <string>
 
 #include "magic/field.h"
+#include "text/encoding.h"
 
 // One line per castable place, in place order: the place, the magic's
 // display name, its chance written as the S command writes it, and one

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/platform.h"
 #include "magic_lists.h"
-#include "scripted_console.h"
 #include "simulation/use_probability.h"
 #include "start_picks.h"
 #include "text/encoding.h"
@@ -95,18 +95,8 @@ std::string trimmed(std::string text) {
   return text;
 }
 
-// What the S command writes for the first place of the magic.
-std::string chanceTheDialogueGives(const MagicField& field, MagicId magic) {
-  const std::string out = runDialogue(std::to_string(magic) + "\n", [&field](Console& console) {
-    showUseProbability(console, field);
-  });
-  std::smatch match;
-  if (!std::regex_search(out, match, std::regex("の使用確率は ([0-9.]+)% です"))) return "none";
-  return match[1].str() + "%";
-}
-
 // Checks the report of the list against the battle turn over all 32 starts
-// and against the S command, and that its chances add up to 100%.
+// and against the use probability, and that its chances add up to 100%.
 void checkOdds(const MagicField& field) {
   SCOPED_TRACE(fieldText(field));
   const auto [picks, attacks] = picksOverAllStarts(field);
@@ -127,9 +117,6 @@ void checkOdds(const MagicField& field) {
     EXPECT_EQ(chance.name, displayName(magic, kShiftJis));
     EXPECT_EQ(chance.blocks, picks[static_cast<std::size_t>(chance.index)]);
     EXPECT_EQ(chance.chance, doubleText(useProbability(chance.blocks - 1)) + "%");
-    if (findHeldPlace(field, magic) == chance.index) {
-      EXPECT_EQ(chance.chance, chanceTheDialogueGives(field, magic));
-    }
     EXPECT_EQ(chance.barColumn, odds.headingBarColumn);
     total += std::stod(chance.chance);
   }

@@ -1,9 +1,6 @@
 // The probability with which a battle turn picks one held magic.
 #pragma once
 
-#include <optional>
-
-#include "console/console.h"
 #include "magic/field.h"
 
 // How many places in a row just before index held, going backwards and on
@@ -14,6 +11,3 @@ int countRunBefore(const MagicField& field, int held);
 // passed-over places before it: it does when the turn starts on one of them
 // or on the place itself.
 double useProbability(int runCount);
-
-// Asks for a magic and writes the percentage with which a turn picks it.
-void showUseProbability(Console& console, const MagicField& field);

@@ -10,7 +10,11 @@ struct CodePointRange {
   char32_t last;
 };
 
-// The characters wcwidth gives two columns: East Asian wide and full-width.
+// The characters wcwidth gives two columns: East Asian wide and full-width,
+// as the C library's wcwidth gives them (tests/e2e/table_columns_test.cc
+// measures every table against it). The page's terminal (web/terminal.js)
+// draws by xterm.js's Unicode 11 widths instead, which give the hexagrams
+// U+4DC0-4DFF one column: on purpose, since the program writes none of them.
 constexpr std::array<CodePointRange, 13> kWideRanges = {{
     {0x1100, 0x115F},    // Hangul leading consonants
     {0x2329, 0x232A},    // angle brackets

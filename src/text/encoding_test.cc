@@ -10,6 +10,23 @@ TEST(TextColumns, CountsFullWidthCharactersTwice) {
   }
 }
 
+// The dash of the use-probability table is where the encodings part: two
+// Shift-JIS bytes, but one column on a UTF-8 terminal (wcwidth).
+TEST(TextColumns, CountsTheDashByTheEncoding) {
+  const struct {
+    ConsoleEncoding encoding;
+    int columns;
+  } cases[] = {
+      {ConsoleEncoding::kShiftJis, 2},
+      {ConsoleEncoding::kEucJp, 2},
+      {ConsoleEncoding::kUtf8, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(textColumns("―", c.encoding), c.columns) << static_cast<int>(c.encoding);
+    EXPECT_EQ(textColumns("ア―ア", c.encoding), 4 + c.columns) << static_cast<int>(c.encoding);
+  }
+}
+
 TEST(FirstCharacterLength, TakesAWholeCharacterOrTheLeadByteAlone) {
   const struct {
     ConsoleEncoding encoding;

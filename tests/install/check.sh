@@ -3,10 +3,12 @@
 # developer may run them: in a copy of the tree (its tracked and new files),
 # test.sh runs the tests (in Release: g++ at -O3 warns where -O2 does not),
 # the install line builds and installs into a scratch prefix from that same
-# folder, leaving it configured with -DSERYUKA_TESTS=OFF, and the installed
-# program and files are checked; then test.sh, with a test broken on
-# purpose, must build the tests again and fail on that test, which alone
-# it runs (the others ran in the first run).
+# folder, leaving it configured with -DBUILD_TESTING=OFF, and the installed
+# program and files are checked; a packager's build in a folder of its own
+# configures and builds with -DBUILD_TESTING=OFF and GoogleTest hidden;
+# then test.sh, with a test broken on purpose, must build the tests again
+# and fail on that test, which alone it runs (the others ran in the first
+# run).
 #   tests/install/check.sh [CMAKE ARGUMENTS FOR test.sh...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -30,7 +32,7 @@ echo "== scripts/test.sh in build-release/, Release"
 scripts/test.sh -DCMAKE_BUILD_TYPE=Release "$@"
 
 echo "== the README's install line, in the same folder"
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DSERYUKA_TESTS=OFF >/dev/null &&
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null &&
   cmake --build build-release -j "$(nproc)" >/dev/null &&
   cmake --install build-release --prefix "$prefix" >/dev/null
 cmp data/magicfield.dat "$prefix/share/seryuka/magicfield.dat"
@@ -38,6 +40,21 @@ for page in man1/seryuka.1 ja/man1/seryuka.1; do
   test -f "$prefix/share/man/$page" || fail "the manual page $page is not installed"
 done
 "$prefix/bin/seryuka" --version
+
+echo "== a packager's build: -DBUILD_TESTING=OFF, GoogleTest hidden"
+# Every folder GoogleTest is found in is ignored, so that any
+# find_package(GTest) fails; no source of the program may include it. The
+# build type None, as Debian's packaging passes it: the packager's flags
+# alone, here none, which also builds fastest.
+arch=$(g++ -print-multiarch)
+hidden="/usr/include/gtest;/usr/include"
+for dir in "/usr/lib/$arch" "/lib/$arch"; do hidden="$hidden;$dir/cmake/GTest;$dir"; done
+cmake -S . -B "$work/packager" -DCMAKE_BUILD_TYPE=None -DBUILD_TESTING=OFF \
+  -DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON -DCMAKE_IGNORE_PATH="$hidden" --no-warn-unused-cli >/dev/null
+cmake --build "$work/packager" -j "$(nproc)" >/dev/null
+if grep -rlq --include='*.d' 'gtest/' "$work/packager"; then
+  fail "the packager's build includes GoogleTest's headers"
+fi
 
 echo "== scripts/test.sh in that folder again, a test broken on purpose"
 printf '\nTEST(BrokenOnPurpose, Fails) { FAIL() << "broken on purpose"; }\n' \

@@ -1,4 +1,6 @@
-// The console's conversion of the program's UTF-8 texts.
+// convertText (console/platform.h): the console's conversion of the program's
+// UTF-8 texts, which each platform's file implements. How wide a text is:
+// src/text/encoding_test.cc.
 #include <gtest/gtest.h>
 
 #include "console/platform.h"
