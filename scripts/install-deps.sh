@@ -146,6 +146,7 @@ fi
 needs "$clang" clang clang++ "scripts/lint.sh, scripts/fuzz.sh and the sanitizer build cannot run"
 needs "$lint" clang-format clang-format "scripts/lint.sh cannot run"
 needs "$lint" clang-tidy clang-tidy "scripts/lint.sh and the Windows sources' check cannot run"
+needs "$lint" shellcheck shellcheck "scripts/lint.sh cannot run"
 # wine64 is off PATH on Debian: cmake/find-wine.sh knows where.
 wine=$("$(dirname "$0")/../cmake/find-wine.sh" 2>/dev/null) || wine=/usr/lib/wine/wine64
 if [ "$windows" = yes ]; then
