@@ -13,6 +13,7 @@ export WINEDLLOVERRIDES="mscoree,mshtml="  # no offer to install Mono or Gecko
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
   mkdir -p "$WINEPREFIX"
+  # shellcheck disable=SC2016  # expanded by the inner shell, which gets wine as $1
   flock "$WINEPREFIX/.boot-lock" \
     sh -c '[ -f "$WINEPREFIX/system.reg" ] || "$1" wineboot -i >/dev/null 2>&1' sh "$wine"
 fi

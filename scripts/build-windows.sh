@@ -14,6 +14,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_WINDOWS_BUILD_DIR:-$root/build-windows}
 jobs=$(nproc)
 compiler=x86_64-w64-mingw32-g++-posix
+# shellcheck source=tests/support/every_test.sh
+. "$root/tests/support/every_test.sh"
 
 "$root/scripts/install-deps.sh" windows
 # Ninja builds GoogleTest and the libraries side by side, where Make's
@@ -57,7 +59,7 @@ wine=$("$root/cmake/find-wine.sh")
 export WINEPREFIX="$build/wine"
 "$root/cmake/wine-run.sh" "$wine" "$WINEPREFIX"  # the prefix and a session, before any timer runs
 trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null || true' EXIT
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+run_ctest "$build" -j $((2 * jobs))  # each test waits on wine more than it computes
 echo "== the transcripts, played against seryuka.exe through pipes"
 SERYUKA_WINDOWS_PROGRAM="$build/seryuka.exe" SERYUKA_WINE64="$wine" \
   "$linux_build/tests/e2e/transcript_test" --gtest_brief=1

@@ -147,6 +147,7 @@ fi
 needs "$clang" clang clang++ "scripts/lint.sh, scripts/fuzz.sh and the sanitizer build cannot run"
 needs "$lint" clang-format clang-format "scripts/lint.sh cannot run"
 needs "$lint" clang-tidy clang-tidy "scripts/lint.sh and the Windows sources' check cannot run"
+needs "$lint" shellcheck shellcheck "scripts/lint.sh cannot run"
 needs "$web_lint" nodejs node "scripts/lint.sh cannot check the page's scripts"
 needs "$web_lint" npm npm "scripts/lint.sh cannot check the page's scripts"
 # wine64 is off PATH on Debian: cmake/find-wine.sh knows where.

@@ -1,13 +1,17 @@
 #!/bin/sh
-# Checks that the sources follow .clang-format and .clang-tidy, and the
-# page's scripts web/eslint.config.js and Prettier. Every finding is shown;
-# any finding fails the check.
+# Checks that the sources follow .clang-format and .clang-tidy, every
+# shell script passes shellcheck, with the files it sources, and the page's
+# scripts web/eslint.config.js and Prettier. Every finding is shown; any
+# finding fails the check.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_BUILD_DIR:-$root/build-lint}
 cd "$root"
 
 "$root/scripts/install-deps.sh" lint
+# The shell scripts: named *.sh, or starting with a shell's #! line.
+git ls-files -z | xargs -0 awk 'FNR == 1 && (FILENAME ~ /\.sh$/ || /^#!.*[/ ](ba)?sh$/) { print FILENAME }
+  { nextfile }' | xargs shellcheck -x
 git ls-files '*.cc' '*.h' | xargs clang-format --dry-run --Werror
 # Configured with the fuzz targets too, so that every source has its flags.
 cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER=clang++ \

@@ -8,6 +8,7 @@
 
 #include "console/platform.h"
 #include "program.h"
+#include "skip_or_fail.h"
 #include "text/encoding.h"
 
 namespace {
@@ -38,14 +39,14 @@ TEST(Locale, AnEucJpLocaleGetsEucJp) {
   REQUIRE_TOOL(kLocaledef);
   if (!exists("/usr/share/i18n/locales/ja_JP") || !(exists("/usr/share/i18n/charmaps/EUC-JP.gz") ||
                                                     exists("/usr/share/i18n/charmaps/EUC-JP"))) {
-    GTEST_SKIP() << "no ja_JP locale source or EUC-JP charmap in /usr/share/i18n (package locales)";
+    SKIP_OR_FAIL("no ja_JP locale source or EUC-JP charmap in /usr/share/i18n (package locales)");
   }
   ScratchDirectory locales;
   const ProgramRun made = runProgram(
       {toolPath(kLocaledef), "-i", "ja_JP", "-f", "EUC-JP", locales.path + "/ja_JP.eucJP"},
       locales.path, programEnvironment("C"), "");
   // What the program does is tested only once the locale is there.
-  if (made.exitStatus != 0) GTEST_SKIP() << "localedef could not make ja_JP.eucJP: " << made.errors;
+  if (made.exitStatus != 0) SKIP_OR_FAIL("localedef could not make ja_JP.eucJP: " + made.errors);
 
   ScratchDirectory directory;
   const ProgramRun run =

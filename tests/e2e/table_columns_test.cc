@@ -15,6 +15,7 @@
 #include "magic/field.h"
 #include "magic_lists.h"
 #include "simulation/odds_view.h"
+#include "skip_or_fail.h"
 #include "texts.h"
 
 namespace {
@@ -107,7 +108,7 @@ class TableColumns : public testing::Test {
  protected:
   void SetUp() override {
     if (std::setlocale(LC_CTYPE, "C.UTF-8") == nullptr) {
-      GTEST_SKIP() << "no C.UTF-8 locale to measure the terminal's columns with";
+      SKIP_OR_FAIL("no C.UTF-8 locale to measure the terminal's columns with");
     }
   }
   void TearDown() override { std::setlocale(LC_CTYPE, "C"); }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "program.h"
+#include "skip_or_fail.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ class Terminal {
 
 TEST(Terminal, PromptsAreVisibleAndTypedAheadLinesAreDropped) {
   Terminal terminal;
-  if (!terminal.missing().empty()) GTEST_SKIP() << terminal.missing();
+  if (!terminal.missing().empty()) SKIP_OR_FAIL(terminal.missing());
   ASSERT_TRUE(terminal.started());
   ASSERT_TRUE(terminal.waitFor("command : ")) << "no prompt before the wait";
 

@@ -6,7 +6,9 @@
 # folder, leaving it configured with -DBUILD_TESTING=OFF, and the installed
 # program and files are checked; a packager's build in a folder of its own
 # configures and builds with -DBUILD_TESTING=OFF and GoogleTest hidden;
-# then test.sh, with a test broken on purpose, must fail on that test.
+# then test.sh, with a test broken on purpose, must build the tests again
+# and fail on that test, which alone it runs (the others ran in the first
+# run).
 #   tests/install/check.sh [CMAKE ARGUMENTS FOR test.sh...]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -57,7 +59,7 @@ fi
 echo "== scripts/test.sh in that folder again, a test broken on purpose"
 printf '\nTEST(BrokenOnPurpose, Fails) { FAIL() << "broken on purpose"; }\n' \
   >>src/text/number_test.cc
-if scripts/test.sh "$@" >"$work/broken.log" 2>&1; then
+if SERYUKA_TESTS_MATCHING='^BrokenOnPurpose\.' scripts/test.sh "$@" >"$work/broken.log" 2>&1; then
   tail -n 20 "$work/broken.log"
   fail "scripts/test.sh passed with a test broken on purpose"
 fi

@@ -102,8 +102,9 @@ expect_systems_told() {
   libstdcxx=$(needed_libstdcxx "$program")
   shift
   for file in "$@"; do
-    grep -qF "glibc $glibc" "$file" && grep -qF "libstdc++ $libstdcxx" "$file" ||
+    if ! { grep -qF "glibc $glibc" "$file" && grep -qF "libstdc++ $libstdcxx" "$file"; }; then
       fail "$file does not say that the program needs glibc $glibc and libstdc++ $libstdcxx"
+    fi
   done
 }
 
@@ -162,9 +163,9 @@ expect_files "$work/tarball" "seryuka-$version/bin/seryuka" "seryuka-$version/RE
 expect_linux_plays "$top" "the tarball's bin/seryuka"
 # Its README is the players': every file it names is in the tarball, and it
 # says which systems run the program, as README.md's ダウンロード does.
-for named in $(grep -o '\(bin\|share\)/[A-Za-z0-9_./-]*[A-Za-z0-9]' "$top/README.txt" | sort -u); do
+while read -r named; do
   [ -e "$top/$named" ] || fail "the tarball's README.txt names $named, which it does not hold"
-done
+done < <(grep -o '\(bin\|share\)/[A-Za-z0-9_./-]*[A-Za-z0-9]' "$top/README.txt" | sort -u)
 grep -qF "LC_ALL=C.UTF-8 man -l share/man/ja/man1/seryuka.1" "$top/README.txt" ||
   fail "the tarball's README.txt does not show the Japanese manual page with a UTF-8 locale"
 expect_systems_told "$top/bin/seryuka" "$top/README.txt" "$root/README.md"
@@ -187,8 +188,10 @@ grep -q libstdc++ <<<"$depends" || fail "the package depends on no C++ library"
 # The package asks for what the README says the tarball needs.
 glibc=$(needed_glibc "$work/deb/usr/bin/seryuka")
 libstdcxx=$(needed_libstdcxx "$work/deb/usr/bin/seryuka")
-grep -qF "libc6 (>= $glibc)" <<<"$depends" && grep -qF "libstdc++6 (>= $libstdcxx)" <<<"$depends" ||
+if ! { grep -qF "libc6 (>= $glibc)" <<<"$depends" &&
+  grep -qF "libstdc++6 (>= $libstdcxx)" <<<"$depends"; }; then
   fail "the package's Depends ($depends) differ from glibc $glibc and libstdc++ $libstdcxx"
+fi
 expect_systems_told "$work/deb/usr/bin/seryuka" "$root/README.md"
 # Info tags too: each has been cheap to mend so far, and none is left.
 findings=$(lintian -I --fail-on error,warning,info "$dist/$deb" 2>&1) ||

@@ -194,7 +194,18 @@ bool land(const Upload& upload) {
 // for a while, in every process.
 std::string removedMarker(const char* name) { return besideName(name, ".removed."); }
 
+// Short, so that sessions that meet a refusal soon save again; a test that
+// must meet one whatever the time asks for longer (SERYUKA_NAME_REFUSED_MS).
 constexpr auto kNameRefusedFor = std::chrono::milliseconds(500);
+
+std::chrono::milliseconds nameRefusedFor() {
+  static const std::chrono::milliseconds chosen = [] {
+    const char* milliseconds = std::getenv("SERYUKA_NAME_REFUSED_MS");
+    return milliseconds == nullptr ? kNameRefusedFor
+                                   : std::chrono::milliseconds(std::atol(milliseconds));
+  }();
+  return chosen;
+}
 
 bool recentlyRemoved(const char* name) {
   struct stat marker {};
@@ -202,7 +213,7 @@ bool recentlyRemoved(const char* name) {
   const auto removedAt = std::chrono::seconds(marker.st_mtim.tv_sec) +
                          std::chrono::nanoseconds(marker.st_mtim.tv_nsec);
   const auto now = std::chrono::system_clock::now().time_since_epoch();
-  return now - removedAt < kNameRefusedFor;
+  return now - removedAt < nameRefusedFor();
 }
 
 // The open's flags as the file system takes them; -1 with errno set when it

@@ -86,7 +86,8 @@ const char* nameOf(DiskOp op) {
 
 const char* nameOf(DiskError error) {
   constexpr const char* kNames[] = {
-      "EIO", "ENOSPC", "EACCES", "a busy lock", "a sharing violation", "no locks", "ENOENT"};
+      "EIO",      "ENOSPC", "EACCES",      "a busy lock", "a sharing violation",
+      "no locks", "ENOENT", "a lost write"};
   return kNames[static_cast<int>(error)];
 }
 

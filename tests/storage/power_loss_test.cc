@@ -394,4 +394,37 @@ TEST(SaveFailure, EachFailingStepHasItsMessage) {
   }
 }
 
+// After a failed rewrite the copy goes only once the file reads back as its
+// lines again. Here the flush fails, and the way back's write is said done
+// by a failing drive that keeps nothing: the copy keeps the lines, and the
+// next start says that a save was interrupted.
+TEST(SaveFailure, TheCopyStaysUntilTheRestoredFileReadsBackWhole) {
+  const MagicField firstList = someMagics();
+  const Scenario scenario = {"a save", &kShortTail, {{5, &firstList}}, 0};
+  const std::vector<SlotState> states = statesOf(scenario);
+  runSaves(scenario, states[0]);
+  const std::optional<std::size_t> flush =
+      indexOf(memoryDisk().log(), at(DiskOp::kSync, kSlotFileName));
+  ASSERT_TRUE(flush);
+  const auto saveFailing = [&](const std::vector<std::pair<std::size_t, DiskError>>& failures) {
+    memoryDisk().reset();
+    memoryDisk().put(kSlotFileName, states[0].text());
+    for (const auto& [index, error] : failures) memoryDisk().failAt(index, error);
+    return storeOutcomeText(storeSlot(5, firstList));
+  };
+  // The way back comes only after a rewrite that failed.
+  saveFailing({{*flush, DiskError::kIo}});
+  const std::optional<std::size_t> wayBack =
+      indexOf(memoryDisk().log(), at(DiskOp::kWrite, kSlotFileName, 1, kRewriteSynced));
+  ASSERT_TRUE(wayBack);
+
+  EXPECT_EQ(saveFailing({{*flush, DiskError::kIo}, {*wayBack, DiskError::kLost}}),
+            "magicfield.datに書き込めません Error05\n");
+  const DiskFiles files = memoryDisk().files();
+  EXPECT_EQ(fileIn(files, kCopyFileName), states[0].lines());
+  memoryDisk().restart(files);
+  EXPECT_TRUE(readStoredSlots({kNextSlot}).interruptedSave);
+  expectNextStart(files, states, "after a way back that was lost");
+}
+
 }  // namespace

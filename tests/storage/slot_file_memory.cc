@@ -64,6 +64,10 @@ std::ptrdiff_t readFromFile(PlatformFile& file, char* buffer, std::size_t size) 
 
 bool writeAllToFile(PlatformFile& file, std::string_view bytes) {
   const std::optional<DiskError> error = memoryDisk().begin(DiskOp::kWrite, file.name);
+  if (file.writable && error == DiskError::kLost) {
+    file.position += bytes.size();
+    return true;
+  }
   if (!file.writable || (error && error != DiskError::kNoSpace)) return false;
   // A full disk takes what fits before it refuses the rest.
   const std::string_view written = error ? bytes.substr(0, bytes.size() / 2) : bytes;

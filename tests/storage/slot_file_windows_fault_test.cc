@@ -40,12 +40,18 @@ class WindowsFileFaultTest : public testing::Test {
   }
 
   // The Win32 call of a whole save that is the `occurrence`-th of its kind
-  // on that file.
-  std::size_t callOf(Win32Call call, const char* name, int occurrence = 1) {
+  // on that file, counted from its first `after` call when there is one.
+  std::size_t callOf(Win32Call call, const char* name, int occurrence = 1,
+                     std::optional<Win32Call> after = std::nullopt) {
     start();
     EXPECT_EQ(storeOutcomeText(storeSlot(kSlot, someMagics())), "書き込みました\n");
     const std::vector<Win32Step> calls = win32Calls();
-    for (std::size_t index = 0; index < calls.size(); ++index) {
+    std::size_t index = 0;
+    while (after && index < calls.size() &&
+           (calls[index].call != *after || calls[index].name != name)) {
+      ++index;
+    }
+    for (; index < calls.size(); ++index) {
       if (calls[index].call == call && calls[index].name == name && --occurrence == 0) {
         start();
         return index;
@@ -118,21 +124,32 @@ TEST_F(WindowsFileFaultTest, AWriteThatFailsAfterTheCopyIsMadeGetsTheLinesBack) 
   expectNextSave("after the failed write");
 }
 
-TEST_F(WindowsFileFaultTest, AFlushThatFailsIsNoSuccess) {
+// A file is written only once it is flushed and then closed: the close
+// that fails after a good flush is no success either.
+TEST_F(WindowsFileFaultTest, AFlushOrACloseThatFailsIsNoSuccess) {
   const struct {
     const char* name;
+    Win32Call call;
+    std::optional<Win32Call> after;
     const char* message;
     std::string slotFile;
   } cases[] = {
-      {kCopyFileName, "tempfiled.tmpに書き込めません Error04\n", before_.text()},
-      {kSlotFileName, "magicfield.datに書き込めません Error05\n", before_.lines()},
+      {kCopyFileName, Win32Call::kFlushFileBuffers, std::nullopt,
+       "tempfiled.tmpに書き込めません Error04\n", before_.text()},
+      {kSlotFileName, Win32Call::kFlushFileBuffers, std::nullopt,
+       "magicfield.datに書き込めません Error05\n", before_.lines()},
+      {kCopyFileName, Win32Call::kCloseHandle, Win32Call::kFlushFileBuffers,
+       "tempfiled.tmpに書き込めません Error04\n", before_.text()},
+      {kSlotFileName, Win32Call::kCloseHandle, Win32Call::kFlushFileBuffers,
+       "magicfield.datに書き込めません Error05\n", before_.lines()},
   };
   for (const auto& c : cases) {
-    failWin32Call(callOf(Win32Call::kFlushFileBuffers, c.name), ERROR_IO_DEVICE);
-    EXPECT_EQ(storeOutcomeText(storeSlot(kSlot, someMagics())), c.message) << c.name;
-    EXPECT_EQ(fileContents(kSlotFileName), c.slotFile) << c.name;
-    EXPECT_FALSE(fileContents(kCopyFileName)) << c.name;
-    expectNextSave(std::string("after the failed flush of ") + c.name);
+    const std::string when = std::string(nameOf(c.call)) + " of " + c.name + " fails";
+    failWin32Call(callOf(c.call, c.name, 1, c.after), ERROR_IO_DEVICE);
+    EXPECT_EQ(storeOutcomeText(storeSlot(kSlot, someMagics())), c.message) << when;
+    EXPECT_EQ(fileContents(kSlotFileName), c.slotFile) << when;
+    EXPECT_FALSE(fileContents(kCopyFileName)) << when;
+    expectNextSave(when);
   }
 }
 

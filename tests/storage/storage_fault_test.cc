@@ -19,11 +19,11 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 
 #include "magic_lists.h"
 #include "program.h"
+#include "skip_or_fail.h"
 #include "slot_states.h"
 #include "storage/slot_line.h"
 #include "storage/slot_store.h"
@@ -273,7 +273,7 @@ constexpr std::size_t kPage = 4096;
 
 TEST(SaveFault, ACopyThatDoesNotFitLeavesTheFileAlone) {
   SmallDisk disk("64k");
-  if (!disk.mounted) GTEST_SKIP() << disk.reason;
+  if (!disk.mounted) SKIP_OR_FAIL(disk.reason);
   // The file takes 10 of the 16 pages, so its copy cannot fit.
   const std::string before = "h\n" + std::string(10 * kPage - 3, 'x') + "\n";
   putSlotFile(disk.directory, before);
@@ -286,7 +286,7 @@ TEST(SaveFault, ACopyThatDoesNotFitLeavesTheFileAlone) {
 
 TEST(SaveFault, ARewriteThatDoesNotFitIsRestoredFromTheCopy) {
   SmallDisk disk("64k");
-  if (!disk.mounted) GTEST_SKIP() << disk.reason;
+  if (!disk.mounted) SKIP_OR_FAIL(disk.reason);
   // The file fills 8 pages exactly and its copy the other 8; slot 1 is one
   // character, so its new slot line needs a ninth page.
   std::string before = "h\nx\n";
@@ -386,7 +386,7 @@ const Obstacle kObstacles[] = {
 
 // Why the program cannot be run as nobody here, or empty when it can.
 std::string whyNotAsNobody(NobodysDirectory& nobody) {
-  if (toolPath(kSetpriv).empty()) return "setpriv is not on PATH (Debian package util-linux)";
+  if (std::string whyNot = whyNoTool(kSetpriv); !whyNot.empty()) return whyNot;
   if (!nobody.ready) return "cannot hand a directory to nobody (not root?)";
   if (nobody.run("").exitStatus != 0) return "the program cannot be run as nobody from here";
   return "";
@@ -401,7 +401,7 @@ TEST(SaveFault, AnObstacleIsSaidAndKeepsTheLinesAndTheNextSaveGoesThrough) {
     std::string skipped = obstacle.asNobody ? whyNotAsNobody(nobody) : "";
     if (skipped.empty()) skipped = obstacle.make(nobody, files.before.text());
     if (!skipped.empty()) {
-      std::cout << "skipped " << obstacle.what << ": " << skipped << "\n";
+      SKIP_PART_OR_FAIL(std::string(obstacle.what) + ": " + skipped);
       continue;
     }
     ++tried;
@@ -434,7 +434,7 @@ TEST(SaveFault, AnObstacleIsSaidAndKeepsTheLinesAndTheNextSaveGoesThrough) {
     EXPECT_EQ(contents(nobody.directory, "magicfield.dat"), files.after.text());
     EXPECT_FALSE(contents(nobody.directory, "tempfiled.tmp"));
   }
-  if (tried == 0) GTEST_SKIP() << "no obstacle could be made here";
+  if (tried == 0) SKIP_OR_FAIL("no obstacle could be made here");
 }
 
 TEST(LoadFault, AFailedReadIsSaidAndLoadsNothing) {

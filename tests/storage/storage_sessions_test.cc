@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
-#include <iostream>
 #include <latch>
 #include <map>
 #include <mutex>
@@ -25,6 +24,7 @@
 #include "files/slot_file.h"
 #include "magic_lists.h"
 #include "program.h"
+#include "skip_or_fail.h"
 #include "storage/slot_line.h"
 #include "storage/slot_store.h"
 #include "texts.h"
@@ -188,10 +188,7 @@ class Folder {
     if (access("/dev/fuse", R_OK | W_OK) != 0) return "no usable /dev/fuse";
     const Tool& tool = mount == Mount::kBindfs ? kBindfs : kRclone;
     for (const Tool* needed : {&tool, &kFusermount}) {
-      if (toolPath(*needed).empty()) {
-        return std::string(needed->name) + " is not on PATH (Debian package " + needed->package +
-               ")";
-      }
+      if (std::string whyNot = whyNoTool(*needed); !whyNot.empty()) return whyNot;
     }
     const std::string over = "'" + files_.path + "' '" + place_.path + "'";
     const std::string command =
@@ -363,8 +360,8 @@ TEST(ManySessions, SaveInTurnAndLoadWholeSlotsOnRealMounts) {
     expectNoFaults(*fileSystem, runRounds(*fileSystem, folder.directory(), kMountRounds),
                    kMountRounds);
   }
-  if (mounted == 0) GTEST_SKIP() << "no FUSE mount could be made here:\n" << skipped;
-  if (!skipped.empty()) std::cout << "mounts skipped:\n" << skipped;
+  if (mounted == 0) SKIP_OR_FAIL("no FUSE mount could be made here:\n" + skipped);
+  if (!skipped.empty()) SKIP_PART_OR_FAIL("some mounts:\n" + skipped);
 }
 
 class UnderRules : public testing::TestWithParam<const FileSystem*> {};
@@ -532,7 +529,9 @@ TEST_P(UnderRules, ASaveALoadAndAFailedSave) {
   EXPECT_EQ(load.output, aloneOutput(slotFile(1), kLoadSlot1));
 
   if (fileSystem.refusesNames) {
-    const ProgramRun refused = runUnder(fileSystem, directory, saveInput(2));
+    // However long the save and the load took, on a busy machine too.
+    const ProgramRun refused = runUnder(fileSystem, directory, saveInput(2),
+                                        {"/usr/bin/env", "SERYUKA_NAME_REFUSED_MS=600000"});
     EXPECT_TRUE(contains(refused.output, kCopyRefused)) << refused.output;
     EXPECT_FALSE(contains(refused.output, kSaved));
     ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));

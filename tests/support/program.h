@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "files.h"
+#include "skip_or_fail.h"
 
 struct ProgramRun {
   std::string output;      // standard output, byte for byte
@@ -105,8 +106,16 @@ inline constexpr Tool kFusermount{"fusermount3", "fuse3"};
 // The tool's path, or empty when PATH has no such program.
 std::string toolPath(const Tool& tool);
 
-// Skips the test, saying why, on a machine without the tool.
-#define REQUIRE_TOOL(tool)                                                            \
-  if (toolPath(tool).empty())                                                         \
-  GTEST_SKIP() << (tool).name << " is not on PATH (Debian package " << (tool).package \
-               << "): skipped"
+// Why a test that runs the tool cannot run here; empty when it can.
+inline std::string whyNoTool(const Tool& tool) {
+  if (!toolPath(tool).empty()) return "";
+  return std::string(tool.name) + " is not on PATH (Debian package " + tool.package + ")";
+}
+
+// Skips the test, saying why, on a machine without the tool; fails it there
+// where every test must run.
+#define REQUIRE_TOOL(tool)                      \
+  do {                                          \
+    const std::string whyNot = whyNoTool(tool); \
+    if (!whyNot.empty()) SKIP_OR_FAIL(whyNot);  \
+  } while (false)

@@ -9,8 +9,10 @@
 set -euo pipefail
 wine=$1
 program=$2
+# shellcheck source=tests/support/every_test.sh
+. "$(dirname "$0")/../support/every_test.sh"
 if ! command -v tmux >/dev/null; then
-  echo "skipped: no tmux (Debian package tmux) to give wine a console"
+  skip_or_fail "no tmux (Debian package tmux) to give wine a console"
   exit 0
 fi
 export LC_ALL=C.UTF-8 WINEDEBUG=-all  # tmux and wine's console speak UTF-8 to the terminal
@@ -124,6 +126,6 @@ if localedef -i ja_JP -f UTF-8 "$work/locale/ja_JP.UTF-8" 2>/dev/null ||
     fail "no Japanese line"
   [ "$(cat "$work/status")" = 2 ] || fail "exit status $(cat "$work/status")"
 else
-  echo "skipped the Japanese line: localedef or the ja_JP locale sources are missing"
+  skip_or_fail "the Japanese line: localedef or the ja_JP locale sources (Debian package locales) are missing"
 fi
 echo "passed"

@@ -6,11 +6,14 @@
 set -euo pipefail
 wine=$1
 program=$2
+root=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=tests/support/every_test.sh
+. "$root/tests/support/every_test.sh"
 export WINEDEBUG=-all
 disk=$(mktemp -d)
 if ! mount -t tmpfs -o size=64k tmpfs "$disk" 2>/dev/null; then
   rmdir "$disk"
-  echo "skipped: cannot mount a small tmpfs here (not root?)"
+  skip_or_fail "cannot mount a small tmpfs here (not root?)"
   exit 0
 fi
 trap 'umount "$disk"; rmdir "$disk"' EXIT
@@ -27,7 +30,6 @@ save() {
     (cd "$disk" && timeout 60 "$wine" "$program" 2>/dev/null) | iconv -f CP932 -t UTF-8
 }
 
-root=$(cd "$(dirname "$0")/../.." && pwd)
 cp "$root/data/magicfield.dat" "$disk/"
 dd if=/dev/zero of="$disk/filler" bs=4k 2>/dev/null || true  # until the disk is full
 
