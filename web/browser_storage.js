@@ -30,11 +30,16 @@ function openDatabase() {
 }
 
 // One transaction on the store; resolves when it has been written, to what
-// `work` gave, or to a request's result when it gave a request.
+// `work` gave, or to a request's result when it gave a request. `mode` may
+// be a function, asked once the database is open, right as the
+// transaction begins.
 async function withStore(mode, work) {
   const database = await openDatabase();
   try {
-    const transaction = database.transaction(kFileStore, mode);
+    const transaction = database.transaction(
+      kFileStore,
+      typeof mode === "function" ? mode() : mode,
+    );
     const result = work(transaction.objectStore(kFileStore), transaction);
     await new Promise((resolve, reject) => {
       transaction.oncomplete = resolve;
@@ -169,10 +174,11 @@ function lockRecords() {
 
   return {
     tryLock,
-    // The mode of a use of the storage, and what it does first in it.
-    guarded: (mode) => (held.size > 0 ? "readwrite" : mode),
+    // The mode of a use of the storage, asked as its transaction begins,
+    // and what it does first in it: the two agree, as nothing runs between.
+    guarded: (mode) => () => (held.size > 0 ? "readwrite" : mode),
     renewHeld: (store, transaction) => {
-      if (held.size > 0) renewHeld(store, transaction);
+      if (held.size > 0 && transaction.mode === "readwrite") renewHeld(store, transaction);
     },
   };
 }
