@@ -22,10 +22,11 @@ no_install=no
 [ "${SERYUKA_NO_INSTALL:-0}" = 0 ] || no_install=yes
 
 everything=no windows=no release=no check=no lint=no fuzz=no web=no
+web_lint=no  # the page's scripts' linters, npm packages
 case "${1:-all}" in
   all) everything=yes lint=wanted fuzz=wanted ;;
   play) ;;
-  lint) lint=yes ;;
+  lint) lint=yes web_lint=yes ;;
   fuzz) fuzz=yes ;;
   windows) everything=yes lint=yes fuzz=wanted windows=yes ;;  # clang-tidy checks its sources
   release) release=yes ;;
@@ -147,6 +148,8 @@ needs "$clang" clang clang++ "scripts/lint.sh, scripts/fuzz.sh and the sanitizer
 needs "$lint" clang-format clang-format "scripts/lint.sh cannot run"
 needs "$lint" clang-tidy clang-tidy "scripts/lint.sh and the Windows sources' check cannot run"
 needs "$lint" shellcheck shellcheck "scripts/lint.sh cannot run"
+needs "$web_lint" nodejs node "scripts/lint.sh cannot check the page's scripts"
+needs "$web_lint" npm npm "scripts/lint.sh cannot check the page's scripts"
 # wine64 is off PATH on Debian: cmake/find-wine.sh knows where.
 wine=$("$(dirname "$0")/../cmake/find-wine.sh" 2>/dev/null) || wine=/usr/lib/wine/wine64
 if [ "$windows" = yes ]; then
@@ -177,10 +180,13 @@ if [ "$web" = yes ]; then
   # The browser tests start these very files.
   want chromium /usr/bin/chromium "the browser tests skip in Chromium"
   want firefox-esr /usr/bin/firefox-esr "the browser tests skip in Firefox"
+  want webkit2gtk-driver /usr/bin/WebKitWebDriver "the browser tests skip in WebKit"
+  want xvfb /usr/bin/xvfb-run "the browser tests skip in WebKit"
 fi
 install_missing
-if [ "$web" = yes ]; then
-  # The page's and the browser tests' npm packages, as the lock file pins them.
+if [ "$web" = yes ] || [ "$web_lint" = yes ]; then
+  # The page's, the browser tests' and the linters' npm packages, as the
+  # lock file pins them.
   root=$(cd "$(dirname "$0")/.." && pwd)
   stamp=$root/web/node_modules/.seryuka-lock.json
   if cmp -s "$root/web/package-lock.json" "$stamp"; then
@@ -194,7 +200,6 @@ if [ "$web" = yes ]; then
     echo "no web/node_modules: run npm ci in web/ (SERYUKA_NO_INSTALL is set, so it is not run here)" >&2
     exit 1
   fi
-  exit 0
 fi
 [ "$fuzz" != no ] && present clang++ || exit 0
 

@@ -1,7 +1,8 @@
 #!/bin/sh
-# Checks that the sources follow .clang-format and .clang-tidy, and every
-# shell script passes shellcheck, with the files it sources. Every finding
-# is shown; any finding fails the check.
+# Checks that the sources follow .clang-format and .clang-tidy, every
+# shell script passes shellcheck, with the files it sources, and the page's
+# scripts web/eslint.config.js and Prettier. Every finding is shown; any
+# finding fails the check.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_BUILD_DIR:-$root/build-lint}
@@ -29,6 +30,12 @@ git ls-files '*.cc' ':!:*_windows*.cc' ':!:*_web*.cc' |
 grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$log" || true
 if [ "$status" -ne 0 ]; then
   echo "lint: clang-tidy found problems" >&2
+  exit 1
+fi
+# The page's scripts, the node runner and their tests: ESLint and Prettier,
+# as web/package.json pins them.
+if ! (cd "$root/web" && npm run --silent lint); then
+  echo "lint: ESLint or Prettier found problems in web/ (npm run format there formats)" >&2
   exit 1
 fi
 echo "lint: clean"

@@ -12,7 +12,7 @@ const { runSeryuka } = require("./run.js");
 // The working directory's files; locks are only this process's own, the one
 // program that runs here.
 function folderStorage() {
-  const held = new Map();  // name -> count of shared holders, or -1 when exclusive
+  const held = new Map(); // name -> count of shared holders, or -1 when exclusive
   return {
     async exists(name) {
       try {
@@ -87,17 +87,35 @@ function standardInput() {
   };
 }
 
-// Every byte to the descriptor; false when the output is gone.
-function writeAll(fd, bytes) {
+// Every byte to the descriptor: true once written, false when the output
+// is gone. A descriptor that is non-blocking (as another program may have
+// left a shared pipe) and full takes the rest through node's stream of it,
+// which waits until it can be written: the answer is then a promise.
+function writeAll(fd, stream, bytes) {
   let at = 0;
   while (at < bytes.length) {
     try {
       at += fs.writeSync(fd, bytes, at);
     } catch (error) {
       if (error.code !== "EAGAIN") return false;
+      const rest = bytes.subarray(at);
+      return new Promise((resolve) => stream().write(rest, (failed) => resolve(!failed)));
     }
   }
   return true;
+}
+
+// Node's stream of standard output or error, made when it is first needed;
+// its failure is the write's answer, not an error of the process.
+function lazyStream(name) {
+  let stream = null;
+  return () => {
+    if (!stream) {
+      stream = process[name];
+      stream.on("error", () => {});
+    }
+    return stream;
+  };
 }
 
 async function main() {
@@ -105,13 +123,15 @@ async function main() {
   const createSeryuka = require(path.resolve(script));
   const wasm = script.replace(/\.js$/, ".wasm");
   const compiled = await WebAssembly.compile(await fs.promises.readFile(wasm));
+  const streams = { 1: lazyStream("stdout"), 2: lazyStream("stderr") };
   const host = {
     interactive: false,
     read: standardInput(),
     dropTypedAhead() {},
-    write: (stream, bytes) => writeAll(stream, bytes),
+    write: (stream, bytes) => writeAll(stream, streams[stream], bytes),
     environment: process.env,
     files: new SlotStore(folderStorage()),
+    failed: (error) => process.stderr.write(`seryuka under node: ${error}\n`),
   };
   const status = await runSeryuka(createSeryuka, compiled, host, args);
   process.exit(status);

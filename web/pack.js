@@ -23,13 +23,17 @@ const scripts = [
   path.join(web, "run.js"),
   path.join(build, "seryuka.js"),
   path.join(web, "page.js"),
-].map((file) => read(file).replace(/<\/(script)/gi, "<\\/$1").replace(/\n\/\/# sourceMappingURL=.*$/m, ""));
+].map((file) =>
+  read(file)
+    .replace(/<\/(script)/gi, "<\\/$1")
+    .replace(/\n\/\/# sourceMappingURL=.*$/m, ""),
+);
 
 const hash = (text) => `'sha256-${crypto.createHash("sha256").update(text).digest("base64")}'`;
 const policy = [
   "default-src 'none'",
   `script-src ${scripts.map(hash).join(" ")} 'wasm-unsafe-eval'`,
-  "style-src 'unsafe-inline'",  // xterm.js lays out its rows with style attributes
+  "style-src 'unsafe-inline'", // xterm.js lays out its rows with style attributes
   "img-src blob: data:",
   "base-uri 'none'",
   "form-action 'none'",

@@ -41,6 +41,11 @@ function say(text) {
   document.getElementById("status").textContent = text;
 }
 
+// A failure of the page's own work, told on the page rather than lost.
+function showFailure(error) {
+  say(`ページの処理が失敗しました: ${error}`);
+}
+
 // The line of its own that tells what the browser's storage did, beside
 // the program's message about the file; empty when all is well.
 function sayOfStorage(text) {
@@ -96,7 +101,7 @@ page.storage = watchedStorage(browserStorage());
 // Work on the slot file under its exclusive lock, as a save takes it, so
 // that no tab's save or load meets it half done.
 function withSlotFileLocked(work) {
-  return navigator.locks.request(`seryuka ${kSlotFile}`, { mode: "exclusive" }, work);
+  return page.storage.whileLocked(kSlotFile, work);
 }
 
 const keptOrNull = async (name) => ((await page.storage.exists(name)) ? page.storage.load(name) : null);
@@ -257,6 +262,7 @@ async function refreshOdds() {
     },
     environment: pageEnvironment(),
     files: new SlotStore(page.storage),
+    failed: showFailure,
   };
   await runSeryuka(createSeryuka, page.compiled, host, ["--odds"]);
   document.getElementById("odds").textContent = text;
@@ -271,16 +277,9 @@ function pageEnvironment() {
 // The slot store of the program at the terminal: after each save the odds
 // are shown again.
 function terminalFiles() {
-  const files = new SlotStore(page.storage);
-  const close = files.close.bind(files);
-  files.close = async (id) => {
-    const handle = files.handles.get(id);
-    const saved = handle && handle.writing && handle.name === kSlotFile;
-    const closed = await close(id);
-    if (saved) refreshOdds();
-    return closed;
-  };
-  return files;
+  return new SlotStore(page.storage, {
+    stored: (name) => name === kSlotFile && refreshOdds().catch(showFailure),
+  });
 }
 
 // Text the page writes on the terminal itself.
@@ -311,13 +310,24 @@ async function runAtTerminal() {
     },
     environment: pageEnvironment(),
     files: terminalFiles(),
+    failed: showFailure,
   };
   await runSeryuka(createSeryuka, page.compiled, host, []);
   page.running = false;
   const ended = page.cooked.interrupted ? "中断しました" : "終了しました";
   toScreen(`\r\n[seryuka を${ended}。Enter キーでもう一度始めます]\r\n`);
   document.getElementById("restart").hidden = false;
-  refreshOdds();
+  await refreshOdds();
+}
+
+// A run at the terminal whose failure is told, after which Enter or the
+// button starts another.
+function startAtTerminal() {
+  runAtTerminal().catch((error) => {
+    showFailure(error);
+    page.running = false;
+    document.getElementById("restart").hidden = false;
+  });
 }
 
 // Replaces the kept slot file with one from disk, once the player agrees,
@@ -338,14 +348,14 @@ async function openFromDisk(file, byTouch) {
   } catch (error) {
     say(`${file.name} はブラウザに保存できませんでした (${error && error.name})。今までの magicfield.dat はそのままです。`);
   }
-  refreshOdds();
+  await refreshOdds();
 }
 
 // What the player types, by keys or the answer bar, as the terminal hands
 // it on.
 function typed(data) {
   if (!page.running) {
-    if (data.includes("\r")) runAtTerminal();
+    if (data.includes("\r")) startAtTerminal();
     return;
   }
   page.cooked.type(data);
@@ -441,7 +451,7 @@ function connectControls() {
   control("remove-copy", () => settleLeftover(false).then(refreshOdds));
   control("restore-copy", () => settleLeftover(true).then(refreshOdds));
   control("restart", () => {
-    runAtTerminal();
+    startAtTerminal();
   });
   // The open control is a button, so that Tab reaches it; the chooser's
   // input is hidden.
@@ -486,8 +496,8 @@ async function start() {
   await keepStarterFile();
   page.started = true;
   connectControls();
-  refreshOdds();
-  runAtTerminal();
+  refreshOdds().catch(showFailure);
+  startAtTerminal();
 }
 
 start().catch((error) => say(`ページを始められませんでした: ${error}`));

@@ -7,13 +7,16 @@
 //
 // A storage has: exists(name), load(name) -> Uint8Array, store(name, bytes),
 // remove(name) -> whether it was there, and lock(name, exclusive) -> a
-// function that lets go of it, or null when another holds it; each returns
-// a promise, and a failure rejects it.
+// function that lets go of it, null when another holds it now (the try
+// never waits), or undefined when the storage has no locks; each returns a
+// promise, and a failure rejects it.
 "use strict";
 
-const Opening = { read: 0, save: 1, write: 2, create: 3 };
-const LockResult = { locked: 0, busy: 1, unsupported: 2, failed: 3 };
-const Removal = { removed: 0, missing: 1, failed: 2 };
+// The numbers that cross to the program, the same as
+// src/files/slot_file_web.cc's Opening, HostLockResult and HostRemoval.
+const Opening = Object.freeze({ read: 0, save: 1, write: 2, create: 3 });
+const LockResult = Object.freeze({ locked: 0, busy: 1, unsupported: 2, failed: 3 });
+const Removal = Object.freeze({ removed: 0, missing: 1, failed: 2 });
 
 function joined(chunks) {
   const size = chunks.reduce((total, chunk) => total + chunk.length, 0);
@@ -27,8 +30,11 @@ function joined(chunks) {
 }
 
 class SlotStore {
-  constructor(storage) {
+  // `stored(name)`, when given, is called once a file that was stored (by
+  // a sync or its close) is closed and no longer locked.
+  constructor(storage, { stored } = {}) {
     this.storage = storage;
+    this.stored = stored || (() => {});
     this.handles = new Map();
     this.nextId = 1;
   }
@@ -49,7 +55,8 @@ class SlotStore {
       data: null,
       position: 0,
       chunks: writing ? [] : null,
-      unstored: writing,  // emptied or written, and not stored since
+      unstored: writing, // emptied or written, and not stored since
+      stored: false, // stored at least once
       release: null,
     });
     return id;
@@ -102,6 +109,7 @@ class SlotStore {
     try {
       await this.storage.store(handle.name, joined(handle.chunks));
       handle.unstored = false;
+      handle.stored = true;
       return true;
     } catch {
       return false;
@@ -111,10 +119,11 @@ class SlotStore {
   async close(id) {
     const handle = this.handles.get(id);
     if (!handle) return false;
-    const stored = await this.sync(id);
+    const synced = await this.sync(id);
     this.unlock(id);
     this.handles.delete(id);
-    return stored;
+    if (handle.stored) this.stored(handle.name);
+    return synced;
   }
 
   // The size in bytes, or -1 when it cannot be told.
@@ -173,4 +182,4 @@ class SlotStore {
   }
 }
 
-if (typeof module !== "undefined") module.exports = { SlotStore };
+if (typeof module !== "undefined") module.exports = { SlotStore, Opening, LockResult, Removal };

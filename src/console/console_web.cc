@@ -29,8 +29,16 @@ EM_JS(int, consoleInteractive, (), { return Module.host.interactive ? 1 : 0; });
 
 EM_JS(void, consoleDropTypedAhead, (), { Module.host.dropTypedAhead(); });
 
-EM_JS(int, consoleWrite, (int stream, const char* bytes, std::size_t size),
-      { return Module.host.write(stream, HEAPU8.slice(bytes, bytes + size)) ? 1 : 0; });
+// The host's write answers at once, or with a promise when the output must
+// first drain (node's standard output that is full): only then does the
+// program wait, through Asyncify (an import named in CMakeLists.txt).
+EM_JS(int, consoleWrite, (int stream, const char* bytes, std::size_t size), {
+  return Asyncify.handleSleep((wakeUp) => {
+    const written = Module.host.write(stream, HEAPU8.slice(bytes, bytes + size));
+    if (written instanceof Promise) written.then((done) => wakeUp(done ? 1 : 0), () => wakeUp(0));
+    else wakeUp(written ? 1 : 0);
+  });
+});
 
 EM_JS(void, consoleEnvironment, (const char* name, char* value, std::size_t size), {
   const found = Module.host.environment[UTF8ToString(name)] || "";

@@ -2,8 +2,6 @@
 // platform's own calls: the bounded wait for a lock.
 #include "files/slot_file.h"
 
-#include <thread>
-
 #include "files/slot_file_platform.h"
 
 namespace {
@@ -19,6 +17,6 @@ LockResult lockFile(const FileHandle& file, LockKind kind) {
   for (;;) {
     const LockResult result = tryLockFile(file, kind);
     if (result != LockResult::kBusy || std::chrono::steady_clock::now() >= deadline) return result;
-    std::this_thread::sleep_for(kLockRetryInterval);
+    waitBeforeLockRetry(kLockRetryInterval);
   }
 }

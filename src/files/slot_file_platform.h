@@ -4,6 +4,7 @@
 // build the rest on them.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -33,3 +34,7 @@ bool syncFile(PlatformFile& file);
 
 // One try at the lock, without waiting for another program's.
 LockResult tryLockFile(const FileHandle& file, LockKind kind);
+
+// The pause between two tries at a lock: the thread sleeps, or in the
+// browser the page runs on meanwhile.
+void waitBeforeLockRetry(std::chrono::milliseconds pause);

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 #include <optional>
+#include <thread>
 
 #include "files/slot_file.h"
 #include "files/slot_file_platform.h"
@@ -166,6 +167,8 @@ LockResult tryLockFile(const FileHandle& file, LockKind kind) {
   }
   return tryByteLock(fd, F_WRLCK);
 }
+
+void waitBeforeLockRetry(std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }
 
 std::ptrdiff_t readFromFile(PlatformFile& file, char* buffer, std::size_t size) {
   for (;;) {

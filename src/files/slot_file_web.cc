@@ -2,8 +2,9 @@
 // is one call to the host's file store (web/slot_store.js), which keeps
 // the files in the browser's storage, or in the working directory under
 // node. A file is written whole when it is synced or closed, and the lock
-// is the browser's Web Locks. The calls that wait (storage, locks) wait
-// through Asyncify.
+// is the page's (web/browser_storage.js). The calls that wait (storage,
+// locks, the pause between two tries at a lock) wait through Asyncify, so
+// the page runs on meanwhile.
 #include <emscripten.h>
 
 #include <memory>
@@ -17,8 +18,14 @@ struct PlatformFile {
 
 namespace {
 
-// How a file is opened; the host's names for them.
+// The numbers that cross to the host, the same as web/slot_store.js's
+// Opening, LockResult and Removal (web/tests/host_contract_test.js reads
+// both). How a file is opened:
 enum class Opening { kRead = 0, kSave = 1, kWrite = 2, kCreate = 3 };
+// What one try at a lock came to:
+enum class HostLockResult { kLocked = 0, kBusy = 1, kUnsupported = 2, kFailed = 3 };
+// What a removal came to:
+enum class HostRemoval { kRemoved = 0, kMissing = 1, kFailed = 2 };
 
 // NOLINTBEGIN: the host's side, in JavaScript, as clang-format cannot lay it out.
 // clang-format off
@@ -88,9 +95,26 @@ bool cutFileAt(PlatformFile& file, std::uint64_t size) {
 
 bool syncFile(PlatformFile& file) { return fileSync(file.id) != 0; }
 
-// The host answers with the place of the result in LockResult.
+// A save's lock excludes every other lock of the file (the page cannot
+// lock for saves only); an answer the host should not give is a failure.
 LockResult tryLockFile(const FileHandle& file, LockKind kind) {
-  return static_cast<LockResult>(fileTryLock(idOf(file), kind != LockKind::kShared ? 1 : 0));
+  switch (static_cast<HostLockResult>(fileTryLock(idOf(file), kind != LockKind::kShared ? 1 : 0))) {
+    case HostLockResult::kLocked:
+      return LockResult::kLocked;
+    case HostLockResult::kBusy:
+      return LockResult::kBusy;
+    case HostLockResult::kUnsupported:
+      return LockResult::kUnsupported;
+    case HostLockResult::kFailed:
+      break;
+  }
+  return LockResult::kFailed;
+}
+
+// emscripten_sleep returns to the page's event loop, where the holder of
+// the lock (another tab, or this one's other run) goes on.
+void waitBeforeLockRetry(std::chrono::milliseconds pause) {
+  emscripten_sleep(static_cast<unsigned>(pause.count()));
 }
 
 // The browser's storage has no links: every name is the file itself.
@@ -132,4 +156,14 @@ void unlockFile(const FileHandle& file) { fileUnlock(idOf(file)); }
 // A file is in the storage once it is synced: there is no directory to sync.
 bool syncWorkingDirectory() { return true; }
 
-Removal removeFile(const char* name) { return static_cast<Removal>(fileRemove(name)); }
+Removal removeFile(const char* name) {
+  switch (static_cast<HostRemoval>(fileRemove(name))) {
+    case HostRemoval::kRemoved:
+      return Removal::kRemoved;
+    case HostRemoval::kMissing:
+      return Removal::kMissing;
+    case HostRemoval::kFailed:
+      break;
+  }
+  return Removal::kFailed;
+}

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "files/slot_file.h"
 #include "files/slot_file_platform.h"
@@ -181,6 +182,8 @@ LockResult tryLockFile(const FileHandle& file, LockKind kind) {
   if (LockFileEx(handleOf(file), flags, 0, 1, 0, &at) != 0) return LockResult::kLocked;
   return lockResultOfError(GetLastError());
 }
+
+void waitBeforeLockRetry(std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }
 
 // Only what says that this file system takes no such lock lets a save go on
 // without one: ERROR_INVALID_FUNCTION from one without locks at all,

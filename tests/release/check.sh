@@ -129,7 +129,7 @@ max_page_kib=1024
 page_kib=$((($(wc -c <"$dist/seryuka.html") + kib - 1) / kib))
 [ "$page_kib" -le "$max_page_kib" ] || fail "seryuka.html is $page_kib KiB, over $max_page_kib KiB"
 echo "seryuka.html: $page_kib KiB (at most $max_page_kib)"
-SERYUKA_PAGE="$dist/seryuka.html" node --test --test-name-pattern="first prompt|plays a session" "$root/web/tests/"
+SERYUKA_PAGE="$dist/seryuka.html" SERYUKA_PAGE_TESTS=release node "$root/web/tests/run.js" "$root/web/tests/browser_test.js"
 
 echo "== $zip, unpacked, seryuka.exe run under wine from its folder"
 mkdir "$work/zip"

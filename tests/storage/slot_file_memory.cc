@@ -3,6 +3,7 @@
 // each fails as they do when the disk is told to fail it.
 #include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "files/slot_file.h"
 #include "files/slot_file_platform.h"
@@ -109,6 +110,8 @@ LockResult tryLockFile(const FileHandle& handle, LockKind kind) {
   file.lock = HeldLock::kExclusive;
   return LockResult::kLocked;
 }
+
+void waitBeforeLockRetry(std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); }
 
 FileHandle openForReading(const char* name, Links /*links*/) { return openToRead(name); }
 

@@ -1,35 +1,29 @@
-// The page in real browsers, headless: Debian's Chromium and Firefox ESR,
-// driven by puppeteer-core. What only the page does: the terminal's screen,
-// the slot file kept in the browser and carried to and from disk, two tabs
-// saving at once, and that nothing leaves the page. The dialogues
-// themselves are the transcripts' (played under node).
-//   SERYUKA_PAGE=build-web/seryuka.html node --test web/tests/
+// The page in real browsers, headless: Debian's Chromium, Firefox ESR and
+// WebKitGTK, each through web/tests/harness.js. What only the page does: the
+// terminal's screen, the slot file kept in the browser and carried to and
+// from disk, its lock among tabs, two tabs saving at once, any origin, a
+// slow CPU, and that nothing leaves the page. The dialogues themselves are
+// the transcripts' (played under node).
+//   SERYUKA_PAGE=build-web/seryuka.html node web/tests/run.js web/tests/
+// SERYUKA_PAGE_TESTS=release defines only the tests of the release check;
+// SERYUKA_PAGE_ENGINES=webkit,firefox only those engines' tests.
 "use strict";
 
 const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const http = require("node:http");
-const os = require("node:os");
 const path = require("node:path");
 const { describe, it, before, after } = require("node:test");
-const puppeteer = require("puppeteer-core");
+const { engines, missing, startEngine, requireAll, kWait, kHostName } = require("./harness.js");
 
 const pagePath = path.resolve(process.env.SERYUKA_PAGE || "build-web/seryuka.html");
 const pageUrl = `file://${pagePath}`;
 const starter = fs.readFileSync(path.join(__dirname, "..", "..", "data", "magicfield.dat"));
-const kWait = 20000;  // generous: a loaded machine may be slow
-
-const browsers = [
-  { name: "chromium", executablePath: "/usr/bin/chromium", package: "chromium" },
-  { name: "firefox", executablePath: "/usr/bin/firefox-esr", package: "firefox-esr" },
-];
-
-function launch(browser, profile) {
-  const options = { executablePath: browser.executablePath, headless: true, userDataDir: profile };
-  if (browser.name === "firefox") return puppeteer.launch({ ...options, browser: "firefox" });
-  // Root has no user namespaces for Chromium's sandbox here.
-  return puppeteer.launch({ ...options, args: ["--no-sandbox"] });
-}
+const releaseOnly = process.env.SERYUKA_PAGE_TESTS === "release";
+// The program's bound on a wait for a lock (kLockWait in src/files/slot_file.h).
+const kLockWait = 3000;
+const kBusy = "magicfield.datは他のプログラムが使用中です Error09";
+const kSaved = "書き込みました";
 
 // The terminal's screen, one string a row, each cell's characters.
 function screenRows(page) {
@@ -68,9 +62,9 @@ const readsSoFar = (page) => page.evaluate(() => window.seryukaPage.cooked.reads
 // Waits until the program waits for the player, after `reads` reads.
 async function waitForReading(page, reads = 0) {
   try {
-    await page.waitForFunction(
-      (reads) => window.seryukaPage?.cooked?.waiting != null && window.seryukaPage.cooked.reads > reads,
-      { timeout: kWait },
+    await page.waitFor(
+      (reads) =>
+        window.seryukaPage?.cooked?.waiting != null && window.seryukaPage.cooked.reads > reads,
       reads,
     );
   } catch {
@@ -81,11 +75,21 @@ async function waitForReading(page, reads = 0) {
 
 // Types each answer once the program waits for it, as a player would.
 async function answer(page, ...answers) {
-  await page.bringToFront();
+  await page.front();
   for (const text of answers) {
     const reads = await readsSoFar(page);
-    if (text) await page.keyboard.type(text);
-    await page.keyboard.press("Enter");
+    if (text) await page.type(text);
+    await page.press("Enter");
+    await waitForReading(page, reads);
+  }
+}
+
+// Each answer put straight into the terminal's line, once the program waits
+// for it: for many answers, where the keys themselves are not the point.
+async function answerAtOnce(page, ...answers) {
+  for (const text of answers) {
+    const reads = await readsSoFar(page);
+    await page.evaluate((text) => window.seryukaPage.cooked.type(`${text}\r`), text);
     await waitForReading(page, reads);
   }
 }
@@ -98,15 +102,14 @@ async function keptFile(page, name) {
   return Buffer.from(bytes);
 }
 
-async function openPage(browser, requests, url = pageUrl) {
-  const page = await browser.newPage();
-  page.on("request", (request) => requests.push(request.url()));
-  await page.goto(url);
+async function openPage(engine, url = pageUrl) {
+  const page = await engine.newPage(url);
   await waitForReading(page);
   return page;
 }
 
 const lines = (bytes) => bytes.toString("latin1").split("\n");
+const screenHas = async (page, text) => (await screenRows(page)).some((row) => row.includes(text));
 
 // The page served from the loopback; `asked` gets every path asked for.
 async function serve(asked) {
@@ -119,55 +122,51 @@ async function serve(asked) {
   return server;
 }
 
-for (const browser of browsers) {
-  let missing = false;
-  if (!fs.existsSync(browser.executablePath)) {
-    missing = `${browser.executablePath} is missing (Debian package ${browser.package})`;
-  } else if (!fs.existsSync(pagePath)) {
-    missing = `${pagePath} is not built (scripts/build-web.sh)`;
-  }
+// The tests of one engine, in order; `release` marks the release check's.
+function defineTests(engine, session) {
+  const test = (name, options, body) => {
+    if (!releaseOnly || options.release) it(name, body);
+  };
 
-  describe(`the page in ${browser.name}`, { skip: missing }, () => {
-    let session;
-    let profile;
-    const requests = [];
-    before(async () => {
-      profile = fs.mkdtempSync(path.join(os.tmpdir(), "seryuka-browser-"));
-      session = await launch(browser, profile);
-    });
-    after(async () => {
-      await session?.close();
-      fs.rmSync(profile, { recursive: true, force: true });
-    });
-
-    it("opens from file:// to its first prompt with the starter file kept", async () => {
+  test(
+    "opens from file:// to its first prompt with the starter file kept",
+    { release: true },
+    async (t) => {
       const started = Date.now();
-      const page = await openPage(session, requests);
-      console.log(`${browser.name}: the first prompt ${Date.now() - started} ms after the page was asked for`);
+      const page = await openPage(session());
+      t.diagnostic(
+        `${engine.name}: the first prompt ${Date.now() - started} ms after the page was asked for`,
+      );
       const rows = await screenRows(page);
-      assert.ok(rows.some((row) => row.includes("セリュカ シミュレータ")), rows.join("\n"));
+      assert.ok(
+        rows.some((row) => row.includes("セリュカ シミュレータ")),
+        rows.join("\n"),
+      );
       assert.equal(rows.filter((row) => row.startsWith("command : ")).length, 1);
       assert.deepEqual(await keptFile(page, "magicfield.dat"), starter);
       await page.close();
-    });
+    },
+  );
 
-    it("plays a session: set, grid, battle turn, save, reload, load", async () => {
-      const page = await openPage(session, requests);
+  test(
+    "plays a session: set, grid, battle turn, save, reload, load",
+    { release: true },
+    async () => {
+      const page = await openPage(session());
       await answer(page, "S", "M", "1", "10", "y", "2", "50", "y", "E", "V");
       // The rows with wide names have their bars in the columns of the others.
       const bars = await columnsOf(page, "----|  |", "|");
       const named = await columnsOf(page, "|   ファイア   |", "|");
       assert.equal(named.length, 1);
       assert.deepEqual(named[0], bars[0]);
-      assert.ok((await screenRows(page)).some((row) => row.includes("| アポカリプス |")));
+      assert.ok(await screenHas(page, "| アポカリプス |"));
       await answer(page, "E", "Y", "R", "B", "End", "E", "Y", "I", "O", "2", "Y");
       const saved = await keptFile(page, "magicfield.dat");
       assert.notEqual(lines(saved)[2], lines(starter)[2], "slot 2 is saved");
       assert.deepEqual(lines(saved).slice(3), lines(starter).slice(3));
       // The odds beside the terminal follow the save.
-      await page.waitForFunction(
-        () => document.getElementById("odds").textContent.includes("アポカリプス"),
-        { timeout: kWait },
+      await page.waitFor(() =>
+        document.getElementById("odds").textContent.includes("アポカリプス"),
       );
 
       await page.reload();
@@ -176,91 +175,287 @@ for (const browser of browsers) {
       const loaded = await columnsOf(page, "| アポカリプス |", "|");
       assert.equal(loaded.length, 1, (await screenRows(page)).join("\n"));
       await page.close();
-    });
+    },
+  );
 
-    it("edits a line as a terminal does: Backspace, Ctrl-D", async () => {
-      const page = await openPage(session, requests);
-      await page.keyboard.type("あxあ");
-      for (let i = 0; i < 3; ++i) await page.keyboard.press("Backspace");
-      await answer(page, "S");
-      const rows = (await screenRows(page)).map((row) => row.trimEnd());
-      assert.ok(rows.includes("command : S"), rows.join("\n"));
-      assert.ok(rows.includes("魔法セットルーチン"), rows.join("\n"));
+  test("edits a line as a terminal does: Backspace, Ctrl-D", {}, async () => {
+    const page = await openPage(session());
+    await page.front();
+    await page.type("あxあ");
+    for (let i = 0; i < 3; ++i) await page.press("Backspace");
+    await answer(page, "S");
+    const rows = (await screenRows(page)).map((row) => row.trimEnd());
+    assert.ok(rows.includes("command : S"), rows.join("\n"));
+    assert.ok(rows.includes("魔法セットルーチン"), rows.join("\n"));
 
-      // Ctrl-D at the start of a line ends the program; Enter starts it again.
-      await page.keyboard.down("Control");
-      await page.keyboard.press("d");
-      await page.keyboard.up("Control");
-      await page.waitForSelector("#restart:not([hidden])", { timeout: kWait });
-      await page.keyboard.press("Enter");
-      await waitForReading(page);
-      const banners = (await screenRows(page)).filter((row) => row.includes("セリュカ シミュレータ"));
-      assert.equal(banners.length, 2);
+    // Ctrl-D at the start of a line ends the program; Enter starts it again.
+    await page.press("d", { control: true });
+    await page.waitFor(() => !document.getElementById("restart").hidden);
+    const reads = await readsSoFar(page);
+    await page.press("Enter");
+    await waitForReading(page, reads);
+    const banners = (await screenRows(page)).filter((row) => row.includes("セリュカ シミュレータ"));
+    assert.equal(banners.length, 2);
+    await page.close();
+  });
+
+  // With Web Locks (where the page has them) and with the lock records of
+  // an origin without them: tries in a fixed order, one storage as another
+  // tab's, each release awaited, so the answers are the same every run.
+  test(
+    "locks the slot file: an exclusive lock held, another exclusive one and a shared one wait",
+    {},
+    async () => {
+      const page = await openPage(session());
+      const outcomes = await page
+        .evaluate(async () => {
+          window.lockSteps = [];
+          const kinds = { records: () => browserStorage({ webLocks: null }) };
+          if (navigator.locks) kinds["web-locks"] = () => browserStorage();
+          const outcome = {};
+          for (const [kind, make] of Object.entries(kinds)) {
+            const mine = make();
+            const theirs = make();
+            const name = `lock test ${kind}`;
+            const said = (release) => (release ? "granted" : "waits");
+            const steps = [];
+            window.lockSteps.push(steps);
+            const exclusive = await mine.lock(name, true);
+            steps.push(`exclusive: ${said(exclusive)}`);
+            const [second, shared] = [
+              await theirs.lock(name, true),
+              await theirs.lock(name, false),
+            ];
+            steps.push(`then exclusive: ${said(second)}`, `then shared: ${said(shared)}`);
+            await exclusive();
+            const firstShared = await theirs.lock(name, false);
+            const secondShared = await mine.lock(name, false);
+            steps.push(
+              `let go, shared: ${said(firstShared)}`,
+              `another shared: ${said(secondShared)}`,
+            );
+            steps.push(`then exclusive: ${said(await mine.lock(name, true))}`);
+            await firstShared();
+            await secondShared();
+            steps.push(`all let go, exclusive: ${said(await theirs.lock(name, true))}`);
+            outcome[kind] = steps;
+          }
+          return outcome;
+        })
+        .catch(async (error) => {
+          const steps = await page.evaluate(() => JSON.stringify(window.lockSteps));
+          throw new Error(`${error.message}; the steps taken: ${steps}`);
+        });
+      const expected = [
+        "exclusive: granted",
+        "then exclusive: waits",
+        "then shared: waits",
+        "let go, shared: granted",
+        "another shared: granted",
+        "then exclusive: waits",
+        "all let go, exclusive: granted",
+      ];
+      assert.deepEqual(outcomes.records, expected);
+      assert.deepEqual(outcomes["web-locks"], expected);
       await page.close();
-    });
+    },
+  );
 
-    it("keeps both of two tabs' saves made at once", async () => {
-      const first = await openPage(session, requests);
-      const second = await openPage(session, requests);
-      await answer(first, "S", "M", "1", "10", "y", "E", "E", "Y", "I", "O", "5");
-      await answer(second, "S", "M", "3", "50", "y", "E", "E", "Y", "I", "O", "6");
-      // Both answers are typed before either tab's program runs on.
-      const reads = await Promise.all([first, second].map(readsSoFar));
-      await Promise.all([first, second].map((page) => page.evaluate(() => window.seryukaPage.cooked.type("Y\r"))));
-      // A tab in the background shows its output only once it is in front.
-      for (const [index, page] of [first, second].entries()) {
-        await page.bringToFront();
-        await waitForReading(page, reads[index]);
-      }
-      const kept = lines(await keptFile(first, "magicfield.dat"));
-      assert.notEqual(kept[5], lines(starter)[5], "the first tab's slot 5");
-      assert.notEqual(kept[6], lines(starter)[6], "the second tab's slot 6");
-      await first.close();
-      await second.close();
-    });
-
-    it("carries magicfield.dat from disk and back, byte for byte", async () => {
-      const page = await openPage(session, requests);
-      // The starter file with a line end of Notepad's and bytes of no encoding.
-      const mine = Buffer.concat([starter, Buffer.from("\r\n\x00\xff\x82\xa0\n", "latin1")]);
-      const upload = path.join(profile, "magicfield.dat");
-      fs.writeFileSync(upload, mine);
-      const input = await page.$("#upload");
-      await input.uploadFile(upload);
-      await page.waitForSelector("#replace[open]");
-      await page.click('#replace button[value="replace"]');
-      await page.waitForFunction(() => document.getElementById("status").textContent !== "");
-      assert.deepEqual(await keptFile(page, "magicfield.dat"), mine);
-      if (browser.name === "chromium") {
-        const downloads = fs.mkdtempSync(path.join(profile, "downloads-"));
-        const cdp = await page.createCDPSession();
-        await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
-        await page.click("#download");
-        const downloaded = path.join(downloads, "magicfield.dat");
-        for (let waited = 0; !fs.existsSync(downloaded) && waited < kWait; waited += 100) {
-          await new Promise((resolve) => setTimeout(resolve, 100));
+  test(
+    "says Error09 while another holds the slot file, within the program's bound",
+    {},
+    async () => {
+      const page = await openPage(session());
+      // Held as another tab would, once the odds' run beside has let go.
+      await page.evaluate(async () => {
+        const { storage } = window.seryukaPage;
+        while (!(window.heldLock = await storage.lock("magicfield.dat", true))) {
+          await new Promise((resolve) => setTimeout(resolve, 10));
         }
-        assert.deepEqual(fs.readFileSync(downloaded), mine);
-      }
+      });
+      await answer(page, "I", "O", "2");
+      const started = Date.now();
+      await answer(page, "Y");
+      const waited = Date.now() - started;
+      assert.ok(await screenHas(page, kBusy), (await screenRows(page)).join("\n"));
+      assert.ok(waited >= kLockWait && waited < 2 * kLockWait, `Error09 after ${waited} ms`);
+      await page.evaluate(() => window.heldLock());
+      await answer(page, "O", "2", "Y");
+      assert.ok(await screenHas(page, kSaved), (await screenRows(page)).join("\n"));
       await page.close();
-    });
+    },
+  );
 
-    it("asks a web server for the page alone, and nothing from file://", async () => {
-      const asked = [];
-      const server = await serve(asked);
+  test("keeps both of two tabs' saves made at once", {}, async () => {
+    const first = await openPage(session());
+    const second = await openPage(session());
+    await answer(first, "S", "M", "1", "10", "y", "E", "E", "Y", "I", "O", "5");
+    await answer(second, "S", "M", "3", "50", "y", "E", "E", "Y", "I", "O", "6");
+    // Both answers are typed before either tab's program runs on.
+    const reads = await Promise.all([first, second].map(readsSoFar));
+    await Promise.all(
+      [first, second].map((page) => page.evaluate(() => window.seryukaPage.cooked.type("Y\r"))),
+    );
+    // A tab in the background shows its output only once it is in front.
+    for (const [index, page] of [first, second].entries()) {
+      await page.front();
+      await waitForReading(page, reads[index]);
+    }
+    const kept = lines(await keptFile(first, "magicfield.dat"));
+    assert.notEqual(kept[5], lines(starter)[5], "the first tab's slot 5");
+    assert.notEqual(kept[6], lines(starter)[6], "the second tab's slot 6");
+    await first.close();
+    await second.close();
+  });
+
+  test("carries magicfield.dat from disk and back, byte for byte", {}, async (t) => {
+    const page = await openPage(session());
+    // The starter file with a line end of Notepad's and bytes of no encoding.
+    const mine = Buffer.concat([starter, Buffer.from("\r\n\x00\xff\x82\xa0\n", "latin1")]);
+    const upload = path.join(session().profile, "magicfield.dat");
+    fs.writeFileSync(upload, mine);
+    await page.upload("#upload", upload);
+    await page.waitFor(() => document.getElementById("replace").open);
+    await page.click('#replace button[value="replace"]');
+    await page.waitFor(() => document.getElementById("status").textContent !== "");
+    assert.deepEqual(await keptFile(page, "magicfield.dat"), mine);
+    if (!engine.can.download) {
+      t.diagnostic(
+        `${engine.name}: where a download lands cannot be set here; the download is not checked`,
+      );
+    } else {
+      const downloads = fs.mkdtempSync(path.join(session().profile, "downloads-"));
+      const cdp = await page.cdp();
+      await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
+      await page.click("#download");
+      const downloaded = path.join(downloads, "magicfield.dat");
+      for (let waited = 0; !fs.existsSync(downloaded) && waited < kWait; waited += 100) {
+        await new Promise((resolve) => setTimeout(resolve, 100));
+      }
+      assert.deepEqual(fs.readFileSync(downloaded), mine);
+    }
+    await page.close();
+  });
+
+  test(
+    "starts and saves over plain http under a host name, where Web Locks are missing",
+    {},
+    async (t) => {
+      if (!engine.can.hostName) {
+        t.diagnostic(
+          `${engine.name}: no host name can be mapped to the loopback here; not checked`,
+        );
+        return;
+      }
+      const server = await serve([]);
       try {
-        const page = await openPage(session, requests, `http://127.0.0.1:${server.address().port}/seryuka.html`);
-        await answer(page, "S");
-        assert.ok((await screenRows(page)).some((row) => row.includes("魔法セットルーチン")));
+        const page = await openPage(
+          session(),
+          `http://${kHostName}:${server.address().port}/seryuka.html`,
+        );
+        const context = await page.evaluate(() => [
+          isSecureContext,
+          typeof navigator.locks,
+          window.seryukaPage.storage.lockKind,
+        ]);
+        assert.deepEqual(context, [false, "undefined", "records"]);
+        await answer(page, "S", "M", "1", "10", "y", "E", "E", "Y", "I", "O", "4", "Y");
+        assert.ok(await screenHas(page, kSaved), (await screenRows(page)).join("\n"));
+        assert.notEqual(lines(await keptFile(page, "magicfield.dat"))[4], lines(starter)[4]);
+        assert.equal(await page.evaluate(() => document.getElementById("status").textContent), "");
         await page.close();
       } finally {
         server.close();
       }
-      assert.deepEqual(asked, ["/seryuka.html"]);
-      // What the page makes itself: its downloads, its empty icon.
-      const own = (url) => url === pageUrl || url.startsWith("blob:") || url.startsWith("data:");
-      const others = requests.filter((url) => !own(url));
-      assert.deepEqual([...new Set(others)].filter((url) => !url.startsWith("http://127.0.0.1:")), []);
-    });
+    },
+  );
+
+  // Each save takes seconds on a CPU so slow: one here, more by hand
+  // (SERYUKA_THROTTLED_SAVES=20).
+  const saves = Number(process.env.SERYUKA_THROTTLED_SAVES || 1);
+  test(
+    `on a CPU slowed 20 times grants a free lock at every try, and saves (${saves}) with no false Error09`,
+    {},
+    async (t) => {
+      if (!engine.can.throttle) {
+        t.diagnostic(`${engine.name}: its CPU cannot be slowed from here; not checked`);
+        return;
+      }
+      const page = await openPage(session());
+      const cdp = await page.cdp();
+      await cdp.send("Emulation.setCPUThrottlingRate", { rate: 20 });
+      try {
+        // A free lock is granted at every try, however long the browser takes.
+        const tries = await page.evaluate(async () => {
+          const granted = [];
+          for (let tryAt = 0; tryAt < 10; ++tryAt) {
+            const release = await window.seryukaPage.storage.lock("slowed lock test", true);
+            granted.push(Boolean(release));
+            if (release) await release();
+          }
+          return granted;
+        });
+        assert.deepEqual(tries, Array(10).fill(true));
+        await answerAtOnce(page, "I");
+        for (let save = 0; save < saves; ++save)
+          await answerAtOnce(page, "O", String((save % 8) + 1), "Y");
+        const rows = await screenRows(page);
+        assert.equal(rows.filter((row) => row.includes(kSaved)).length, saves, rows.join("\n"));
+        assert.ok(!rows.some((row) => row.includes("Error")), rows.join("\n"));
+      } finally {
+        await cdp.send("Emulation.setCPUThrottlingRate", { rate: 1 });
+      }
+      await page.close();
+    },
+  );
+
+  test("asks a web server for the page alone, and nothing from file://", {}, async (t) => {
+    const asked = [];
+    const server = await serve(asked);
+    let page;
+    try {
+      page = await openPage(session(), `http://127.0.0.1:${server.address().port}/seryuka.html`);
+      await answer(page, "S");
+      assert.ok(await screenHas(page, "魔法セットルーチン"));
+    } finally {
+      server.close();
+    }
+    assert.deepEqual(asked, ["/seryuka.html"]);
+    // What the page makes itself: its downloads, its empty icon.
+    const own = (url) =>
+      url === pageUrl ||
+      ["blob:", "data:", "http://127.0.0.1:", `http://${kHostName}:`].some((start) =>
+        url.startsWith(start),
+      );
+    if (engine.name === "webkit") {
+      t.diagnostic("webkit: the page's requests are seen over plain http only, through the proxy");
+    }
+    assert.deepEqual([...new Set(page.requests.filter((url) => !own(url)))], []);
+    await page.close();
   });
 }
+
+// One browser an engine, shared by its tests; the engines side by side.
+describe("the page", { concurrency: true }, () => {
+  const chosen = process.env.SERYUKA_PAGE_ENGINES?.split(",");
+  for (const engine of engines.filter(({ name }) => !chosen || chosen.includes(name))) {
+    let lacking = missing(engine);
+    if (!lacking && !fs.existsSync(pagePath))
+      lacking = `${pagePath} is not built (scripts/build-web.sh)`;
+    // Its tests one after another: they share the browser's storage.
+    describe(`the page in ${engine.name}`, { skip: !requireAll && lacking, concurrency: 1 }, () => {
+      if (lacking) {
+        it(`has what it needs (SERYUKA_REQUIRE_ALL_TESTS=1)`, () => assert.fail(lacking));
+        return;
+      }
+      let running;
+      before(async () => {
+        running = await startEngine(engine);
+      });
+      after(async () => {
+        await running?.close();
+      });
+      defineTests(engine, () => running);
+    });
+  }
+});

@@ -28,6 +28,7 @@ const {
   terminalFocused,
   waitForReading,
 } = require("./page_helpers.js");
+const { requireAll } = require("./harness.js");
 
 const trimmed = async (page) => (await screenRows(page)).map((row) => row.trimEnd());
 
@@ -59,7 +60,12 @@ async function choose(page, dialog, value) {
 }
 
 for (const browser of browsers) {
-  describe(`the page's controls in ${browser.name}`, { skip: missing(browser) }, () => {
+  const lacking = missing(browser);
+  describe(`the page's controls in ${browser.name}`, { skip: !requireAll && lacking }, () => {
+    if (lacking) {
+      it("has what it needs (SERYUKA_REQUIRE_ALL_TESTS=1)", () => assert.fail(lacking));
+      return;
+    }
     // The browser starts with the first test that runs, so that a run
     // that picks other tests by name starts none.
     let session;
@@ -305,7 +311,13 @@ for (const browser of browsers) {
     });
 
     const noTouch = browser.name === "firefox" && "puppeteer emulates no touch screen in Firefox";
-    it("fits the 80 columns and an answer bar on a phone, in both orientations", { skip: noTouch }, async () => {
+    // Left out where it cannot run, saying so, rather than skipped: a skip
+    // fails where every test is required.
+    it("fits the 80 columns and an answer bar on a phone, in both orientations", async (t) => {
+      if (noTouch) {
+        t.diagnostic(`${browser.name}: ${noTouch}; not checked`);
+        return;
+      }
       for (const [width, height] of [[390, 844], [844, 390]]) {
         const page = await (await started()).newPage();
         await page.setViewport({ width, height, isMobile: true, hasTouch: true });

@@ -1,0 +1,302 @@
+// The browsers that the page tests drive, each behind one small page object,
+// so that every test runs alike in Chromium and Firefox (puppeteer-core) and
+// in WebKit (WebKitWebDriver through selenium-webdriver, under xvfb-run):
+//   page.evaluate(fn, ...args)   fn's answer (JSON), run in the page
+//   page.waitFor(fn, ...args)    until fn's answer in the page is true
+//   page.type(text), page.press(key, {control}), page.click(selector),
+//   page.upload(selector, file), page.reload(), page.front(), page.close(),
+//   page.screenshot(file)
+//   engine.newPage(url), engine.close()
+// What an engine cannot do here is in engine.can (downloads, a throttled
+// CPU, a host name for the loopback: kHostName, through a proxy in WebKit);
+// a test leaves out just that check.
+"use strict";
+
+const { spawn } = require("node:child_process");
+const fs = require("node:fs");
+const http = require("node:http");
+const net = require("node:net");
+const os = require("node:os");
+const path = require("node:path");
+
+const kWait = 20000; // generous: a loaded machine may be slow
+const kPoll = 20;
+const kWebKitPoll = 50;
+// The host name that the engines that can map one take for the loopback.
+const kHostName = "seryuka.test";
+const kMiniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+const engines = [
+  {
+    name: "chromium",
+    needs: [["/usr/bin/chromium", "Debian package chromium"]],
+    can: { download: true, throttle: true, hostName: true },
+    open: (profile) => openPuppeteer("chrome", "/usr/bin/chromium", profile),
+  },
+  {
+    name: "firefox",
+    needs: [["/usr/bin/firefox-esr", "Debian package firefox-esr"]],
+    can: { download: false, throttle: false, hostName: true },
+    open: (profile) => openPuppeteer("firefox", "/usr/bin/firefox-esr", profile),
+  },
+  {
+    name: "webkit",
+    needs: [
+      ["/usr/bin/WebKitWebDriver", "Debian package webkit2gtk-driver"],
+      [kMiniBrowser, "Debian package webkit2gtk-driver"],
+      ["/usr/bin/xvfb-run", "Debian package xvfb"],
+    ],
+    can: { download: false, throttle: false, hostName: true },
+    open: openWebKit,
+  },
+];
+
+// Why the engine cannot run here, or false when it can.
+function missing(engine) {
+  const lacking = engine.needs.filter(([file]) => !fs.existsSync(file));
+  if (lacking.length === 0) return false;
+  return lacking.map(([file, from]) => `${file} is missing (${from})`).join("; ");
+}
+
+async function openPuppeteer(browser, executablePath, profile) {
+  const puppeteer = require("puppeteer-core");
+  const options = { browser, executablePath, headless: true, userDataDir: profile };
+  const session =
+    browser === "firefox"
+      ? await puppeteer.launch({
+          ...options,
+          extraPrefsFirefox: { "network.dns.localDomains": kHostName },
+        })
+      : await puppeteer.launch({
+          ...options,
+          // Root has no user namespaces for Chromium's sandbox here.
+          args: ["--no-sandbox", `--host-resolver-rules=MAP ${kHostName} 127.0.0.1`],
+        });
+  return {
+    async newPage(url) {
+      const page = await session.newPage();
+      const requests = [];
+      page.on("request", (request) => requests.push(request.url()));
+      await page.goto(url);
+      return puppeteerPage(page, requests);
+    },
+    close: () => session.close(),
+  };
+}
+
+const puppeteerKeys = { Enter: "Enter", Backspace: "Backspace", Tab: "Tab" };
+
+function puppeteerPage(page, requests) {
+  return {
+    requests,
+    evaluate: (fn, ...args) => page.evaluate(fn, ...args),
+    async waitFor(fn, ...args) {
+      await page.waitForFunction(fn, { timeout: kWait, polling: kPoll }, ...args);
+    },
+    type: (text) => page.keyboard.type(text),
+    async press(key, { control = false } = {}) {
+      if (control) await page.keyboard.down("Control");
+      await page.keyboard.press(puppeteerKeys[key] || key);
+      if (control) await page.keyboard.up("Control");
+    },
+    click: (selector) => page.click(selector),
+    async upload(selector, file) {
+      await (await page.$(selector)).uploadFile(file);
+    },
+    async reload() {
+      await page.reload();
+    },
+    front: () => page.bringToFront(),
+    close: () => page.close(),
+    screenshot: (file) => page.screenshot({ path: file }),
+    // Chromium's DevTools protocol, for what only it does.
+    cdp: () => page.createCDPSession(),
+  };
+}
+
+function freePort() {
+  return new Promise((resolve, reject) => {
+    const server = net.createServer();
+    server.on("error", reject);
+    server.listen(0, "127.0.0.1", () => {
+      const { port } = server.address();
+      server.close(() => resolve(port));
+    });
+  });
+}
+
+// A proxy for WebKit, which maps no host name itself: every request goes
+// to the loopback, at the port it asks for, whatever its host. Its
+// `requests` are every URL asked for through it.
+async function loopbackProxy() {
+  const requests = [];
+  const proxy = http.createServer((request, response) => {
+    requests.push(request.url);
+    const { port, pathname, search } = new URL(request.url);
+    const options = { host: "127.0.0.1", port, path: pathname + search, method: request.method };
+    const forwarded = http.request({ ...options, headers: request.headers }, (answer) => {
+      response.writeHead(answer.statusCode, answer.headers);
+      answer.pipe(response);
+    });
+    forwarded.on("error", () => {
+      response.statusCode = 502;
+      response.end();
+    });
+    request.pipe(forwarded);
+  });
+  await new Promise((resolve) => proxy.listen(0, "127.0.0.1", resolve));
+  proxy.requests = requests;
+  return proxy;
+}
+
+// WebKitWebDriver on a display of its own, started here and ended with the
+// engine; one session, a window of it a page.
+async function openWebKit() {
+  const { Builder, Key, By } = require("selenium-webdriver");
+  const proxy = await loopbackProxy();
+  const port = await freePort();
+  const driverProcess = spawn(
+    "/usr/bin/xvfb-run",
+    ["-a", "/usr/bin/WebKitWebDriver", `--port=${port}`],
+    { stdio: "ignore", detached: true },
+  );
+  const stopDriver = () => {
+    proxy.close();
+    try {
+      process.kill(-driverProcess.pid, "SIGTERM");
+    } catch {
+      // already gone
+    }
+  };
+  process.on("exit", stopDriver);
+  let driver;
+  for (let waited = 0; !driver; waited += 100) {
+    try {
+      driver = await new Builder()
+        .usingServer(`http://127.0.0.1:${port}`)
+        .withCapabilities({
+          browserName: "MiniBrowser",
+          "webkitgtk:browserOptions": { binary: kMiniBrowser, args: ["--automation"] },
+          proxy: { proxyType: "manual", httpProxy: `127.0.0.1:${proxy.address().port}` },
+        })
+        .build();
+    } catch (error) {
+      if (waited > kWait) {
+        stopDriver();
+        throw error;
+      }
+      await sleep(100);
+    }
+  }
+  await driver.manage().setTimeouts({ script: kWait, pageLoad: kWait });
+  // One page at a time talks to the driver, in the page's own window.
+  let queue = Promise.resolve();
+  let current = (await driver.getAllWindowHandles())[0];
+  const serial = (work) => {
+    const done = queue.then(work);
+    queue = done.catch(() => {});
+    return done;
+  };
+  const inWindow = (handle, work) =>
+    serial(async () => {
+      if (current !== handle) {
+        await driver.switchTo().window(handle);
+        current = handle;
+      }
+      return work();
+    });
+  const keys = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Tab: Key.TAB };
+  // The session's first window stays empty, so that no page is the last one.
+  const home = current;
+
+  const webKitPage = (handle) => {
+    const evaluate = (fn, ...args) =>
+      inWindow(handle, async () => {
+        const answer = await driver.executeAsyncScript(
+          `const done = arguments[arguments.length - 1];
+           Promise.resolve()
+             .then(() => (${fn.toString()})(...arguments[0]))
+             .then((value) => done({ value }), (error) => done({ error: String(error) }));`,
+          args,
+        );
+        if ("error" in answer) throw new Error(answer.error);
+        return answer.value;
+      });
+    return {
+      // The driver shows no page's requests: those over http, of every page.
+      requests: proxy.requests,
+      evaluate,
+      async waitFor(fn, ...args) {
+        const until = Date.now() + kWait;
+        while (!(await evaluate(fn, ...args))) {
+          if (Date.now() > until) throw new Error(`waited in vain for ${fn}`);
+          // Each look is a round trip through the driver: fewer than in the others.
+          await sleep(kWebKitPoll);
+        }
+      },
+      type: (text) => inWindow(handle, () => driver.actions().sendKeys(text).perform()),
+      press: (key, { control = false } = {}) =>
+        inWindow(handle, () => {
+          const actions = driver.actions();
+          if (control) actions.keyDown(Key.CONTROL);
+          actions.sendKeys(keys[key] || key);
+          if (control) actions.keyUp(Key.CONTROL);
+          return actions.perform();
+        }),
+      click: (selector) => inWindow(handle, () => driver.findElement(By.css(selector)).click()),
+      upload: (selector, file) =>
+        inWindow(handle, () => driver.findElement(By.css(selector)).sendKeys(file)),
+      reload: () => inWindow(handle, () => driver.navigate().refresh()),
+      front: () => inWindow(handle, () => {}),
+      close: () =>
+        inWindow(handle, async () => {
+          await driver.close();
+          await driver.switchTo().window(home);
+          current = home;
+        }),
+      screenshot: (file) =>
+        inWindow(handle, async () =>
+          fs.writeFileSync(file, await driver.takeScreenshot(), "base64"),
+        ),
+    };
+  };
+
+  return {
+    newPage: async (url) => {
+      const handle = await serial(async () => {
+        // A window of its own: WebKit hides a tab that is not the front one.
+        await driver.switchTo().newWindow("window");
+        current = await driver.getWindowHandle();
+        return current;
+      });
+      const page = webKitPage(handle);
+      await inWindow(handle, () => driver.get(url));
+      return page;
+    },
+    async close() {
+      await driver.quit().catch(() => {});
+      stopDriver();
+    },
+  };
+}
+
+// A profile folder for an engine, removed with it.
+async function startEngine(engine) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), `seryuka-${engine.name}-`));
+  const opened = await engine.open(profile);
+  return {
+    ...opened,
+    profile,
+    async close() {
+      await opened.close();
+      fs.rmSync(profile, { recursive: true, force: true });
+    },
+  };
+}
+
+// Whether every missing browser fails rather than skips (CI's setting).
+const requireAll = process.env.SERYUKA_REQUIRE_ALL_TESTS === "1";
+
+module.exports = { engines, missing, startEngine, requireAll, kWait, kHostName };
