@@ -8,22 +8,22 @@ const kSlotFile = "magicfield.dat";
 const kCopyFile = "tempfiled.tmp";
 const kTerminalColumns = 80;
 const kTerminalRows = 30;
-const kLargestFont = 15;    // px: the terminal's font where the screen is wide enough
-const kSmallestFont = 4;    // px: below this nothing is read, whatever the width
-const kFewestRows = 16;     // on a short screen, beside the answer bar
-const kGap = 8;             // px: between the terminal, the bar and the screen's edge
+const kLargestFont = 15; // px: the terminal's font where the screen is wide enough
+const kSmallestFont = 4; // px: below this nothing is read, whatever the width
+const kFewestRows = 16; // on a short screen, beside the answer bar
+const kGap = 8; // px: between the terminal, the bar and the screen's edge
 const kScrollbarWidth = 14; // px: the terminal's scrollbar, beside its columns (page.css)
 // Slot k is line k of the file; line 0 is the header.
 const kSlotLines = [1, 2, 3, 4, 5, 6, 7, 8];
 const kPlaces = 32;
-const kTokenLength = 3;     // the load reads a number of at most three characters
+const kTokenLength = 3; // the load reads a number of at most three characters
 
 const page = {
   storage: null,
   compiled: null,
   terminal: null,
   cooked: null,
-  running: true,  // until the first run ends; Enter then starts another
+  running: true, // until the first run ends; Enter then starts another
   started: false, // once the starter file is in place
 };
 
@@ -56,7 +56,9 @@ function sayOfStorage(text) {
 
 function storageFailed(error) {
   if (error && error.name === "QuotaExceededError") {
-    sayOfStorage("ブラウザの保存領域がいっぱいで、保存できませんでした。ほかのサイトのデータを消すなどして空きを作ってください。");
+    sayOfStorage(
+      "ブラウザの保存領域がいっぱいで、保存できませんでした。ほかのサイトのデータを消すなどして空きを作ってください。",
+    );
   } else {
     sayOfStorage(`ブラウザの保存領域が使えませんでした (${(error && error.name) || error})。`);
   }
@@ -70,7 +72,9 @@ function watchedStorage(storage) {
     async exists(name) {
       const found = await storage.exists(name);
       if (name === kSlotFile && !found && page.started) {
-        sayOfStorage("ブラウザに保存していた magicfield.dat がありません。サイトのデータが消されたようです。ページを読み込み直すと、空のスロットの magicfield.dat から始めます。");
+        sayOfStorage(
+          "ブラウザに保存していた magicfield.dat がありません。サイトのデータが消されたようです。ページを読み込み直すと、空のスロットの magicfield.dat から始めます。",
+        );
       }
       return found;
     },
@@ -104,7 +108,8 @@ function withSlotFileLocked(work) {
   return page.storage.whileLocked(kSlotFile, work);
 }
 
-const keptOrNull = async (name) => ((await page.storage.exists(name)) ? page.storage.load(name) : null);
+const keptOrNull = async (name) =>
+  (await page.storage.exists(name)) ? page.storage.load(name) : null;
 
 // The starter file of eight empty slots, where the page keeps no slot file
 // or an empty one (the site's data cleared, a save cut off with it); a
@@ -140,7 +145,7 @@ function readsAsSlotLine(line) {
 // Whether any of the slots' lines of a file reads as a slot line.
 function looksLikeSlotFile(bytes) {
   const lines = [];
-  for (let start = 0; start <= bytes.length && lines.length <= kSlotLines.length; ) {
+  for (let start = 0; start <= bytes.length && lines.length <= kSlotLines.length;) {
     const end = bytes.indexOf(0x0a, start);
     lines.push(bytes.subarray(start, end < 0 ? bytes.length : end));
     if (end < 0) break;
@@ -224,7 +229,8 @@ async function settleLeftover(putBack) {
     dialog.querySelector(".warning").hidden = looksLikeSlotFile(copy);
   }
   const answer = await ask(dialog);
-  if (answer === "download") download(putBack ? kSlotFile : kCopyFile, putBack ? file || new Uint8Array() : copy);
+  if (answer === "download")
+    download(putBack ? kSlotFile : kCopyFile, putBack ? file || new Uint8Array() : copy);
   if (answer !== "download" && answer !== (putBack ? "restore" : "remove")) return;
   try {
     const done = await withSlotFileLocked(async () => {
@@ -232,7 +238,8 @@ async function settleLeftover(putBack) {
       if (now === null || !sameBytes(now, copy)) return false;
       if (putBack) {
         const current = await keptOrNull(kSlotFile);
-        if ((current === null) !== (file === null) || (current && !sameBytes(current, file))) return false;
+        if ((current === null) !== (file === null) || (current && !sameBytes(current, file)))
+          return false;
         await page.storage.store(kSlotFile, copy);
       }
       await page.storage.remove(kCopyFile);
@@ -241,7 +248,11 @@ async function settleLeftover(putBack) {
     if (!done) {
       say("ファイルが変わっていたので、何もしませんでした。もう一度お試しください。");
     } else {
-      say(putBack ? "magicfield.dat を tempfiled.tmp の中身に戻しました。" : "tempfiled.tmp を削除しました。");
+      say(
+        putBack
+          ? "magicfield.dat を tempfiled.tmp の中身に戻しました。"
+          : "tempfiled.tmp を削除しました。",
+      );
     }
   } catch (error) {
     say(`tempfiled.tmp を片付けられませんでした (${error && error.name})。`);
@@ -346,7 +357,9 @@ async function openFromDisk(file, byTouch) {
     await withSlotFileLocked(() => page.storage.store(kSlotFile, bytes));
     say(`${file.name} を magicfield.dat として保存しました。`);
   } catch (error) {
-    say(`${file.name} はブラウザに保存できませんでした (${error && error.name})。今までの magicfield.dat はそのままです。`);
+    say(
+      `${file.name} はブラウザに保存できませんでした (${error && error.name})。今までの magicfield.dat はそのままです。`,
+    );
   }
   await refreshOdds();
 }
@@ -416,7 +429,8 @@ function fitTerminal() {
   const width = main.clientWidth - kScrollbarWidth - (beside ? answers.offsetWidth + kGap : 0);
   const scale = (kTerminalColumns * columnWidth(100)) / 100;
   let fontSize = Math.min(kLargestFont, Math.floor((width / scale) * 4) / 4);
-  while (fontSize > kSmallestFont && kTerminalColumns * columnWidth(fontSize) > width) fontSize -= 0.25;
+  while (fontSize > kSmallestFont && kTerminalColumns * columnWidth(fontSize) > width)
+    fontSize -= 0.25;
   const bar = answers.offsetParent === null || beside ? 0 : answers.offsetHeight + kGap;
   const room = window.innerHeight - main.getBoundingClientRect().top - window.scrollY - bar - kGap;
   const rowHeight = terminal.element.querySelector(".xterm-screen").offsetHeight / terminal.rows;
@@ -468,8 +482,7 @@ function connectControls() {
       openFromDisk(file, openedByTouch).catch((error) =>
         say(`${file.name} を開けませんでした (${(error && error.name) || error})。`),
       );
-    }
-    else giveBackFocus(openedByTouch);
+    } else giveBackFocus(openedByTouch);
   });
   upload.addEventListener("cancel", () => giveBackFocus(openedByTouch));
   // A press on the answer bar keeps the focus where it is, so that no
@@ -490,7 +503,7 @@ function connectControls() {
 
 async function start() {
   page.terminal = openTerminal();
-  window.seryukaPage = page;  // for the browser tests
+  window.seryukaPage = page; // for the browser tests
   fitTerminal();
   page.compiled = await WebAssembly.compile(bytesOfBase64(document.getElementById("module").text));
   await keepStarterFile();

@@ -36,15 +36,40 @@ function columnsOf(character) {
 }
 
 const kZeroWidth = [
-  [0x0300, 0x036f], [0x0483, 0x0489], [0x0591, 0x05bd], [0x1ab0, 0x1aff], [0x1dc0, 0x1dff],
-  [0x200b, 0x200f], [0x202a, 0x202e], [0x2060, 0x2064], [0x20d0, 0x20ff], [0x3099, 0x309a],
-  [0xfe00, 0xfe0f], [0xfe20, 0xfe2f], [0xfeff, 0xfeff], [0xe0100, 0xe01ef],
+  [0x0300, 0x036f],
+  [0x0483, 0x0489],
+  [0x0591, 0x05bd],
+  [0x1ab0, 0x1aff],
+  [0x1dc0, 0x1dff],
+  [0x200b, 0x200f],
+  [0x202a, 0x202e],
+  [0x2060, 0x2064],
+  [0x20d0, 0x20ff],
+  [0x3099, 0x309a],
+  [0xfe00, 0xfe0f],
+  [0xfe20, 0xfe2f],
+  [0xfeff, 0xfeff],
+  [0xe0100, 0xe01ef],
 ];
 const kWide = [
-  [0x1100, 0x115f], [0x2329, 0x232a], [0x2e80, 0x303e], [0x3041, 0x33ff], [0x3400, 0x4dbf],
-  [0x4e00, 0x9fff], [0xa000, 0xa4cf], [0xac00, 0xd7a3], [0xf900, 0xfaff], [0xfe10, 0xfe19],
-  [0xfe30, 0xfe4f], [0xfe50, 0xfe6b], [0xff00, 0xff60], [0xffe0, 0xffe6], [0x1f300, 0x1f64f],
-  [0x1f680, 0x1f6ff], [0x1f900, 0x1f9ff], [0x20000, 0x3fffd],
+  [0x1100, 0x115f],
+  [0x2329, 0x232a],
+  [0x2e80, 0x303e],
+  [0x3041, 0x33ff],
+  [0x3400, 0x4dbf],
+  [0x4e00, 0x9fff],
+  [0xa000, 0xa4cf],
+  [0xac00, 0xd7a3],
+  [0xf900, 0xfaff],
+  [0xfe10, 0xfe19],
+  [0xfe30, 0xfe4f],
+  [0xfe50, 0xfe6b],
+  [0xff00, 0xff60],
+  [0xffe0, 0xffe6],
+  [0x1f300, 0x1f64f],
+  [0x1f680, 0x1f6ff],
+  [0x1f900, 0x1f9ff],
+  [0x20000, 0x3fffd],
 ];
 
 // A control character, C0, DEL or C1: the line takes none but the keys it
@@ -79,18 +104,18 @@ class CookedTerminal {
     // is `columns` when the last column is filled and the wrap is pending.
     this.row = 0;
     this.column = 0;
-    this.line = [];          // the line being typed: {text, width, before, at} a character
-    this.ready = [];         // lines sent and not yet read, as bytes
-    this.ended = false;      // Ctrl-D at the start of a line, not yet read
-    this.interrupted = false;  // Ctrl-C: every read ends the input until the next run
+    this.line = []; // the line being typed: {text, width, before, at} a character
+    this.ready = []; // lines sent and not yet read, as bytes
+    this.ended = false; // Ctrl-D at the start of a line, not yet read
+    this.interrupted = false; // Ctrl-C: every read ends the input until the next run
     this.waiting = null;
-    this.reads = 0;          // reads that waited for the player, for the page's tests
-    this.echoes = 0;         // texts echoed, so that the page knows when its cursor is current
+    this.reads = 0; // reads that waited for the player, for the page's tests
+    this.echoes = 0; // texts echoed, so that the page knows when its cursor is current
   }
 
   // Keys and pasted or composed text, as the terminal hands them on.
   type(data) {
-    for (let at = 0; at < data.length; ) {
+    for (let at = 0; at < data.length;) {
       if (data[at] === kEscape) {
         at = escapeEnd(data, at);
         continue;
@@ -186,8 +211,9 @@ class CookedTerminal {
   // Follows the cursor over text the screen shows: the program's output,
   // which the host writes itself, as bytes or as text, and the echo.
   shown(output) {
-    const text = typeof output === "string" ? output : this.decoder.decode(output, { stream: true });
-    for (let at = 0; at < text.length; ) {
+    const text =
+      typeof output === "string" ? output : this.decoder.decode(output, { stream: true });
+    for (let at = 0; at < text.length;) {
       if (text[at] === kEscape) {
         at = escapeEnd(text, at);
         continue;
@@ -245,7 +271,7 @@ class CookedTerminal {
     }
     if (this.interrupted) return null;
     if (this.ready.length === 0) {
-      this.ended = false;  // a terminal goes on after Ctrl-D
+      this.ended = false; // a terminal goes on after Ctrl-D
       return null;
     }
     const bytes = this.ready[0].subarray(0, size);

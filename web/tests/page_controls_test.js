@@ -49,7 +49,9 @@ async function upload(page, profile, bytes) {
 // Waits for the terminal to have the keys again.
 async function terminalTakesKeys(page, what) {
   await page
-    .waitForFunction(() => document.activeElement === window.seryukaPage.terminal.textarea, { timeout: kWait })
+    .waitForFunction(() => document.activeElement === window.seryukaPage.terminal.textarea, {
+      timeout: kWait,
+    })
     .catch(() => assert.fail(`${what}: the terminal has not the focus`));
 }
 
@@ -90,7 +92,9 @@ for (const browser of browsers) {
         await waitForReading(page);
         await page.waitForSelector("#leftover:not([hidden])", { timeout: kWait });
         await answer(page, "I", "O", "1", "Y");
-        assert.ok((await trimmed(page)).some((row) => row.endsWith("tempfiled.tmpが残っています Error08")));
+        assert.ok(
+          (await trimmed(page)).some((row) => row.endsWith("tempfiled.tmpが残っています Error08")),
+        );
 
         // Nothing goes without the player's word.
         await page.click(`#${way}-copy`);
@@ -110,7 +114,10 @@ for (const browser of browsers) {
         await answer(page, "O", "1", "Y");
         assert.ok((await trimmed(page)).some((row) => row.endsWith("書き込みました")));
         const saved = (await keptFile(page, "magicfield.dat")).toString("latin1").split("\n");
-        assert.equal(saved[3], (way === "restore" ? copyLines : starter.toString("latin1").split("\n"))[3]);
+        assert.equal(
+          saved[3],
+          (way === "restore" ? copyLines : starter.toString("latin1").split("\n"))[3],
+        );
         await page.close();
       });
     }
@@ -119,24 +126,36 @@ for (const browser of browsers) {
       const page = await openPage(await started());
       const controls = [
         ["the download, clicked", () => page.click("#download")],
-        ["the download, from the keyboard", async () => {
-          await page.focus("#download");
-          await page.keyboard.press("Enter");
-        }],
-        ["the upload, declined", async () => {
-          await upload(page, profile, starter);
-          await choose(page, "replace", "cancel");
-        }],
-        ["the upload, closed with Escape", async () => {
-          await upload(page, profile, starter);
-          await page.keyboard.press("Escape");
-          await page.waitForFunction(() => !document.getElementById("replace").open);
-        }],
-        ["the upload, taken", async () => {
-          await upload(page, profile, starter);
-          await choose(page, "replace", "replace");
-          await page.waitForFunction(() => document.getElementById("status").textContent !== "");
-        }],
+        [
+          "the download, from the keyboard",
+          async () => {
+            await page.focus("#download");
+            await page.keyboard.press("Enter");
+          },
+        ],
+        [
+          "the upload, declined",
+          async () => {
+            await upload(page, profile, starter);
+            await choose(page, "replace", "cancel");
+          },
+        ],
+        [
+          "the upload, closed with Escape",
+          async () => {
+            await upload(page, profile, starter);
+            await page.keyboard.press("Escape");
+            await page.waitForFunction(() => !document.getElementById("replace").open);
+          },
+        ],
+        [
+          "the upload, taken",
+          async () => {
+            await upload(page, profile, starter);
+            await choose(page, "replace", "replace");
+            await page.waitForFunction(() => document.getElementById("status").textContent !== "");
+          },
+        ],
       ];
       for (const [name, use] of controls) {
         // Firefox's download panel takes the window's focus.
@@ -153,14 +172,16 @@ for (const browser of browsers) {
       const page = await openPage(await started());
       const focused = () =>
         page.evaluate(() =>
-          document.activeElement === window.seryukaPage.terminal.textarea ? "terminal" : document.activeElement.id,
+          document.activeElement === window.seryukaPage.terminal.textarea
+            ? "terminal"
+            : document.activeElement.id,
         );
       // Space on the open control asks for a file, as a click does.
       await page.evaluate(() => {
         window.chosen = 0;
         document.getElementById("upload").addEventListener("click", (event) => {
           ++window.chosen;
-          event.preventDefault();  // no chooser in a headless test
+          event.preventDefault(); // no chooser in a headless test
         });
       });
       const order = [];
@@ -190,8 +211,23 @@ for (const browser of browsers) {
     it("types nothing for keys that type no text, nor for a paste of C1 controls", async () => {
       const page = await openPage(await started());
       await page.keyboard.type("S");
-      const keys = ["ArrowLeft", "ArrowUp", "ArrowRight", "ArrowDown", "Home", "End", "PageUp", "PageDown",
-        "Insert", "Delete", "F1", "F5", "F12", "Escape", "Tab"];
+      const keys = [
+        "ArrowLeft",
+        "ArrowUp",
+        "ArrowRight",
+        "ArrowDown",
+        "Home",
+        "End",
+        "PageUp",
+        "PageDown",
+        "Insert",
+        "Delete",
+        "F1",
+        "F5",
+        "F12",
+        "Escape",
+        "Tab",
+      ];
       for (const key of keys) {
         await page.evaluate(() => window.seryukaPage.terminal.focus());
         await page.keyboard.press(key);
@@ -203,7 +239,10 @@ for (const browser of browsers) {
       await answer(page, "");
       const rows = await trimmed(page);
       assert.ok(rows.includes("command : SM2J6n"), rows.join("\n"));
-      assert.ok(rows.some((row) => row.includes("セリュカ シミュレータ")), "the screen is not cleared");
+      assert.ok(
+        rows.some((row) => row.includes("セリュカ シミュレータ")),
+        "the screen is not cleared",
+      );
       assert.ok(rows.includes("魔法セットルーチン"), rows.join("\n"));
       await page.close();
     });
@@ -243,13 +282,18 @@ for (const browser of browsers) {
       const rows = await trimmed(page);
       assert.equal(rows.filter((row) => row.startsWith("command : ")).length, 1, rows.join("\n"));
       assert.ok(rows.includes("command : ab^C"), rows.join("\n"));
-      assert.ok(rows.includes("[seryuka を中断しました。Enter キーでもう一度始めます]"), rows.join("\n"));
+      assert.ok(
+        rows.includes("[seryuka を中断しました。Enter キーでもう一度始めます]"),
+        rows.join("\n"),
+      );
 
       await page.click("#restart");
       await waitForReading(page);
       await terminalTakesKeys(page, "the restart");
       await answer(page, "S");
-      const banners = (await screenRows(page)).filter((row) => row.includes("セリュカ シミュレータ"));
+      const banners = (await screenRows(page)).filter((row) =>
+        row.includes("セリュカ シミュレータ"),
+      );
       assert.equal(banners.length, 2);
       assert.ok((await trimmed(page)).includes("魔法セットルーチン"));
       await page.close();
@@ -276,13 +320,19 @@ for (const browser of browsers) {
       const files = [
         ["random bytes", crypto.randomBytes(4096), true],
         ["an empty file", Buffer.alloc(0), true],
-        ["the header alone", Buffer.from(starter.toString("latin1").split("\n")[0] + "\n", "latin1"), true],
+        [
+          "the header alone",
+          Buffer.from(starter.toString("latin1").split("\n")[0] + "\n", "latin1"),
+          true,
+        ],
         ["a slot file", starter, false],
         ["a slot file with CR LF", withCrLf, false],
       ];
       for (const [name, bytes, warned] of files) {
         await upload(page, profile, bytes);
-        const shown = await page.evaluate(() => !document.querySelector("#replace .warning").hidden);
+        const shown = await page.evaluate(
+          () => !document.querySelector("#replace .warning").hidden,
+        );
         assert.equal(shown, warned, name);
         await choose(page, "replace", "cancel");
       }
@@ -293,8 +343,13 @@ for (const browser of browsers) {
     it("puts the starter file back for a missing or empty one, never over the player's", async () => {
       const page = await openPage(await started());
       const mine = Buffer.from("mine\n", "latin1");
-      for (const [kept, after] of [[Buffer.alloc(0), starter], [null, starter], [mine, mine]]) {
-        if (kept === null) await page.evaluate(() => window.seryukaPage.storage.remove("magicfield.dat"));
+      for (const [kept, after] of [
+        [Buffer.alloc(0), starter],
+        [null, starter],
+        [mine, mine],
+      ]) {
+        if (kept === null)
+          await page.evaluate(() => window.seryukaPage.storage.remove("magicfield.dat"));
         else await keepFile(page, "magicfield.dat", kept);
         await page.reload();
         await waitForReading(page);
@@ -305,7 +360,9 @@ for (const browser of browsers) {
       await page.evaluate(() => window.seryukaPage.storage.remove("magicfield.dat"));
       await answer(page, "I", "I");
       assert.ok((await trimmed(page)).includes("magicfield.datが開けません Error01"));
-      const told = await page.$eval("#storage-status", (line) => (line.hidden ? "" : line.textContent));
+      const told = await page.$eval("#storage-status", (line) =>
+        line.hidden ? "" : line.textContent,
+      );
       assert.match(told, /サイトのデータが消されたようです/);
       await page.close();
     });
@@ -318,7 +375,10 @@ for (const browser of browsers) {
         t.diagnostic(`${browser.name}: ${noTouch}; not checked`);
         return;
       }
-      for (const [width, height] of [[390, 844], [844, 390]]) {
+      for (const [width, height] of [
+        [390, 844],
+        [844, 390],
+      ]) {
         const page = await (await started()).newPage();
         await page.setViewport({ width, height, isMobile: true, hasTouch: true });
         await page.goto(pageUrl);
@@ -339,7 +399,10 @@ for (const browser of browsers) {
         });
         assert.equal(layout.scrolls, false, `${width}x${height}: the page scrolls sideways`);
         assert.equal(layout.columns, 80);
-        assert.ok(layout.screen <= layout.terminal && layout.terminal <= layout.page, JSON.stringify(layout));
+        assert.ok(
+          layout.screen <= layout.terminal && layout.terminal <= layout.page,
+          JSON.stringify(layout),
+        );
         const keys = [..."SMVRBIOEHYN", ..."1234567890", "-", ".", "Backspace", "Enter"];
         assert.deepEqual([...layout.names].sort(), [...keys].sort());
 
@@ -356,7 +419,11 @@ for (const browser of browsers) {
         await waitForReading(page, reads);
         assert.ok((await trimmed(page)).includes("command : S"));
         assert.ok((await trimmed(page)).includes("魔法セットルーチン"));
-        assert.equal(await terminalFocused(page), false, `${width}x${height}: a tap took the focus`);
+        assert.equal(
+          await terminalFocused(page),
+          false,
+          `${width}x${height}: a tap took the focus`,
+        );
         // A tap on the terminal brings the on-screen keyboard.
         const { x, y } = await (await page.$("#terminal")).boundingBox();
         await page.touchscreen.tap(x + 20, y + 20);

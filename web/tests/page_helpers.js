@@ -9,7 +9,7 @@ const puppeteer = require("puppeteer-core");
 const pagePath = path.resolve(process.env.SERYUKA_PAGE || "build-web/seryuka.html");
 const pageUrl = `file://${pagePath}`;
 const starter = fs.readFileSync(path.join(__dirname, "..", "..", "data", "magicfield.dat"));
-const kWait = 20000;  // generous: a loaded machine may be slow
+const kWait = 20000; // generous: a loaded machine may be slow
 
 const browsers = [
   { name: "chromium", executablePath: "/usr/bin/chromium", package: "chromium" },
@@ -52,7 +52,8 @@ const readsSoFar = (page) => page.evaluate(() => window.seryukaPage.cooked.reads
 async function waitForReading(page, reads = 0) {
   try {
     await page.waitForFunction(
-      (reads) => window.seryukaPage?.cooked?.waiting != null && window.seryukaPage.cooked.reads > reads,
+      (reads) =>
+        window.seryukaPage?.cooked?.waiting != null && window.seryukaPage.cooked.reads > reads,
       { timeout: kWait },
       reads,
     );

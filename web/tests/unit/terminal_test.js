@@ -21,7 +21,7 @@ class Screen {
   }
 
   write(text) {
-    for (let at = 0; at < text.length; ) {
+    for (let at = 0; at < text.length;) {
       const sequence = /^\x1b\[(\d*)([AGX])/.exec(text.slice(at));
       if (sequence) {
         this.control(Number(sequence[1] || 1), sequence[2]);
