@@ -92,6 +92,20 @@ function escapeEnd(data, at) {
   return end < data.length && code(end) >= 0x40 && code(end) <= 0x7e ? end + 1 : end;
 }
 
+// Calls `take` with each character of `text` in turn, passing over every
+// escape sequence whole.
+function forEachCharacter(text, take) {
+  for (let at = 0; at < text.length;) {
+    if (text[at] === kEscape) {
+      at = escapeEnd(text, at);
+      continue;
+    }
+    const character = String.fromCodePoint(text.codePointAt(at));
+    at += character.length;
+    take(character);
+  }
+}
+
 class CookedTerminal {
   // `show` puts text on the terminal's screen, `columns` wide.
   constructor(show, columns = kColumns) {
@@ -115,15 +129,7 @@ class CookedTerminal {
 
   // Keys and pasted or composed text, as the terminal hands them on.
   type(data) {
-    for (let at = 0; at < data.length;) {
-      if (data[at] === kEscape) {
-        at = escapeEnd(data, at);
-        continue;
-      }
-      const character = String.fromCodePoint(data.codePointAt(at));
-      at += character.length;
-      this.typeCharacter(character);
-    }
+    forEachCharacter(data, (character) => this.typeCharacter(character));
   }
 
   typeCharacter(character) {
@@ -213,15 +219,7 @@ class CookedTerminal {
   shown(output) {
     const text =
       typeof output === "string" ? output : this.decoder.decode(output, { stream: true });
-    for (let at = 0; at < text.length;) {
-      if (text[at] === kEscape) {
-        at = escapeEnd(text, at);
-        continue;
-      }
-      const character = String.fromCodePoint(text.codePointAt(at));
-      at += character.length;
-      this.advance(character);
-    }
+    forEachCharacter(text, (character) => this.advance(character));
   }
 
   advance(character) {
