@@ -3,8 +3,8 @@
 // in WebKit (WebKitWebDriver through selenium-webdriver, under xvfb-run):
 //   page.evaluate(fn, ...args)   fn's answer (JSON), run in the page
 //   page.waitFor(fn, ...args)    until fn's answer in the page is true
-//   page.type(text), page.press(key, {control, shift}) (a key by its DOM
-//   name: "Tab", "ArrowLeft", "F5", " "), page.click(selector),
+//   page.type(text), page.press(key, {control, shift, times}) (a key by its
+//   DOM name: "Tab", "ArrowLeft", "F5", " "), page.click(selector),
 //   page.tap(selector), page.upload(selector, file), page.viewport(width,
 //   height, {touch}), page.reload(), page.front(), page.close(),
 //   page.screenshot(file)
@@ -102,10 +102,10 @@ function puppeteerPage(page, requests) {
       await page.waitForFunction(fn, { timeout: kWait, polling: kPoll }, ...args);
     },
     type: (text) => page.keyboard.type(text),
-    async press(key, { control = false, shift = false } = {}) {
+    async press(key, { control = false, shift = false, times = 1 } = {}) {
       if (control) await page.keyboard.down("Control");
       if (shift) await page.keyboard.down("Shift");
-      await page.keyboard.press(key);
+      for (let pressed = 0; pressed < times; ++pressed) await page.keyboard.press(key);
       if (shift) await page.keyboard.up("Shift");
       if (control) await page.keyboard.up("Control");
     },
@@ -268,12 +268,13 @@ async function openWebKit() {
         }
       },
       type: (text) => inWindow(handle, () => driver.actions().sendKeys(text).perform()),
-      press: (key, { control = false, shift = false } = {}) =>
+      // Pressed `times` in one round trip through the driver.
+      press: (key, { control = false, shift = false, times = 1 } = {}) =>
         inWindow(handle, () => {
           const actions = driver.actions();
           if (control) actions.keyDown(Key.CONTROL);
           if (shift) actions.keyDown(Key.SHIFT);
-          actions.sendKeys(keys[key] || key);
+          actions.sendKeys(...Array(times).fill(keys[key] || key));
           if (shift) actions.keyUp(Key.SHIFT);
           if (control) actions.keyUp(Key.CONTROL);
           return actions.perform();

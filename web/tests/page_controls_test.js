@@ -276,7 +276,7 @@ describe("the page's controls", { concurrency: true }, () => {
           const wrapped = await trimmed(page);
           assert.ok(wrapped.includes(`command : ${"x".repeat(69)}`), wrapped.join("\n"));
           assert.ok(wrapped.includes(`あいう${"y".repeat(40)}`), wrapped.join("\n"));
-          for (const _ of [...typed]) await page.press("Backspace");
+          await page.press("Backspace", { times: [...typed].length });
           const rows = await trimmed(page);
           const at = rows.lastIndexOf("command :");
           assert.ok(at >= 0, rows.join("\n"));
