@@ -6,7 +6,8 @@
 //   page.type(text), page.press(key, {control, shift, times}) (a key by its
 //   DOM name: "Tab", "ArrowLeft", "F5", " "), page.click(selector),
 //   page.tap(selector), page.upload(selector, file), page.viewport(width,
-//   height, {touch}), page.reload(), page.front(), page.close(),
+//   height, {touch}) (Chromium loads the page again for a touch screen),
+//   page.reload(), page.front(), page.close(),
 //   page.screenshot(file)
 //   engine.newPage(url), engine.close()
 // What an engine cannot do here is in engine.can (downloads, a throttled

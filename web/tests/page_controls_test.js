@@ -409,9 +409,13 @@ describe("the page's controls", { concurrency: true }, () => {
             [844, 390],
           ]) {
             const page = await openPage(session);
+            // Chromium loads the page again for a touch screen; the others
+            // fit it to the new size at the next frame.
             await page.viewport(width, height, { touch });
-            await page.reload();
             await waitForReading(page);
+            await page.evaluate(
+              () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+            );
             const layout = await page.evaluate(() => {
               const box = (selector) => document.querySelector(selector).getBoundingClientRect();
               const names = [...document.querySelectorAll("#answers button")].map(
