@@ -15,25 +15,22 @@ const http = require("node:http");
 const path = require("node:path");
 const { describe, it, before, after } = require("node:test");
 const { engines, missing, startEngine, requireAll, kWait, kHostName } = require("./harness.js");
-
-const pagePath = path.resolve(process.env.SERYUKA_PAGE || "build-web/seryuka.html");
-const pageUrl = `file://${pagePath}`;
-const starter = fs.readFileSync(path.join(__dirname, "..", "..", "data", "magicfield.dat"));
+const {
+  answer,
+  keptFile,
+  openPage,
+  pagePath,
+  pageUrl,
+  readsSoFar,
+  screenRows,
+  starter,
+  waitForReading,
+} = require("./page_helpers.js");
 const releaseOnly = process.env.SERYUKA_PAGE_TESTS === "release";
 // The program's bound on a wait for a lock (kLockWait in src/files/slot_file.h).
 const kLockWait = 3000;
 const kBusy = "magicfield.datは他のプログラムが使用中です Error09";
 const kSaved = "書き込みました";
-
-// The terminal's screen, one string a row, each cell's characters.
-function screenRows(page) {
-  return page.evaluate(() => {
-    const buffer = window.seryukaPage.terminal.buffer.active;
-    const rows = [];
-    for (let y = 0; y < buffer.length; ++y) rows.push(buffer.getLine(y).translateToString(true));
-    return rows;
-  });
-}
 
 // The columns of a character on each row that holds `marker`.
 function columnsOf(page, marker, character) {
@@ -57,33 +54,6 @@ function columnsOf(page, marker, character) {
   );
 }
 
-const readsSoFar = (page) => page.evaluate(() => window.seryukaPage.cooked.reads);
-
-// Waits until the program waits for the player, after `reads` reads.
-async function waitForReading(page, reads = 0) {
-  try {
-    await page.waitFor(
-      (reads) =>
-        window.seryukaPage?.cooked?.waiting != null && window.seryukaPage.cooked.reads > reads,
-      reads,
-    );
-  } catch {
-    const screen = await screenRows(page).catch(() => []);
-    throw new Error(`the program waits for no answer; the screen:\n${screen.join("\n")}`);
-  }
-}
-
-// Types each answer once the program waits for it, as a player would.
-async function answer(page, ...answers) {
-  await page.front();
-  for (const text of answers) {
-    const reads = await readsSoFar(page);
-    if (text) await page.type(text);
-    await page.press("Enter");
-    await waitForReading(page, reads);
-  }
-}
-
 // Each answer put straight into the terminal's line, once the program waits
 // for it: for many answers, where the keys themselves are not the point.
 async function answerAtOnce(page, ...answers) {
@@ -92,20 +62,6 @@ async function answerAtOnce(page, ...answers) {
     await page.evaluate((text) => window.seryukaPage.cooked.type(`${text}\r`), text);
     await waitForReading(page, reads);
   }
-}
-
-async function keptFile(page, name) {
-  const bytes = await page.evaluate(
-    async (name) => Array.from(await window.seryukaPage.storage.load(name)),
-    name,
-  );
-  return Buffer.from(bytes);
-}
-
-async function openPage(engine, url = pageUrl) {
-  const page = await engine.newPage(url);
-  await waitForReading(page);
-  return page;
 }
 
 const lines = (bytes) => bytes.toString("latin1").split("\n");

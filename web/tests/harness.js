@@ -3,13 +3,17 @@
 // in WebKit (WebKitWebDriver through selenium-webdriver, under xvfb-run):
 //   page.evaluate(fn, ...args)   fn's answer (JSON), run in the page
 //   page.waitFor(fn, ...args)    until fn's answer in the page is true
-//   page.type(text), page.press(key, {control}), page.click(selector),
-//   page.upload(selector, file), page.reload(), page.front(), page.close(),
+//   page.type(text), page.press(key, {control, shift, times}) (a key by its
+//   DOM name: "Tab", "ArrowLeft", "F5", " "), page.click(selector),
+//   page.tap(selector), page.upload(selector, file), page.viewport(width,
+//   height, {touch}) (Chromium loads the page again for a touch screen),
+//   page.reload(), page.front(), page.close(),
 //   page.screenshot(file)
 //   engine.newPage(url), engine.close()
 // What an engine cannot do here is in engine.can (downloads, a throttled
-// CPU, a host name for the loopback: kHostName, through a proxy in WebKit);
-// a test leaves out just that check.
+// CPU, a host name for the loopback: kHostName, through a proxy in WebKit,
+// a touch screen, a page as narrow as a phone's); a test leaves out just
+// that check, saying so.
 "use strict";
 
 const { spawn } = require("node:child_process");
@@ -32,13 +36,13 @@ const engines = [
   {
     name: "chromium",
     needs: [["/usr/bin/chromium", "Debian package chromium"]],
-    can: { download: true, throttle: true, hostName: true },
+    can: { download: true, throttle: true, hostName: true, touch: true, phoneWidth: true },
     open: (profile) => openPuppeteer("chrome", "/usr/bin/chromium", profile),
   },
   {
     name: "firefox",
     needs: [["/usr/bin/firefox-esr", "Debian package firefox-esr"]],
-    can: { download: false, throttle: false, hostName: true },
+    can: { download: false, throttle: false, hostName: true, touch: false, phoneWidth: true },
     open: (profile) => openPuppeteer("firefox", "/usr/bin/firefox-esr", profile),
   },
   {
@@ -48,7 +52,8 @@ const engines = [
       [kMiniBrowser, "Debian package webkit2gtk-driver"],
       ["/usr/bin/xvfb-run", "Debian package xvfb"],
     ],
-    can: { download: false, throttle: false, hostName: true },
+    // Its window is no narrower than its frame allows, wider than a phone.
+    can: { download: false, throttle: false, hostName: true, touch: false, phoneWidth: false },
     open: openWebKit,
   },
 ];
@@ -67,7 +72,11 @@ async function openPuppeteer(browser, executablePath, profile) {
     browser === "firefox"
       ? await puppeteer.launch({
           ...options,
-          extraPrefsFirefox: { "network.dns.localDomains": kHostName },
+          extraPrefsFirefox: {
+            "network.dns.localDomains": kHostName,
+            // A download opens no panel, which would take the keys from the page.
+            "browser.download.alwaysOpenPanel": false,
+          },
         })
       : await puppeteer.launch({
           ...options,
@@ -86,8 +95,6 @@ async function openPuppeteer(browser, executablePath, profile) {
   };
 }
 
-const puppeteerKeys = { Enter: "Enter", Backspace: "Backspace", Tab: "Tab" };
-
 function puppeteerPage(page, requests) {
   return {
     requests,
@@ -96,12 +103,19 @@ function puppeteerPage(page, requests) {
       await page.waitForFunction(fn, { timeout: kWait, polling: kPoll }, ...args);
     },
     type: (text) => page.keyboard.type(text),
-    async press(key, { control = false } = {}) {
+    async press(key, { control = false, shift = false, times = 1 } = {}) {
       if (control) await page.keyboard.down("Control");
-      await page.keyboard.press(puppeteerKeys[key] || key);
+      if (shift) await page.keyboard.down("Shift");
+      for (let pressed = 0; pressed < times; ++pressed) await page.keyboard.press(key);
+      if (shift) await page.keyboard.up("Shift");
       if (control) await page.keyboard.up("Control");
     },
     click: (selector) => page.click(selector),
+    tap: (selector) => page.tap(selector),
+    viewport: (width, height, { touch = false } = {}) =>
+      page.setViewport(
+        touch ? { width, height, isMobile: true, hasTouch: true } : { width, height },
+      ),
     async upload(selector, file) {
       await (await page.$(selector)).uploadFile(file);
     },
@@ -207,7 +221,25 @@ async function openWebKit() {
       }
       return work();
     });
-  const keys = { Enter: Key.ENTER, Backspace: Key.BACK_SPACE, Tab: Key.TAB };
+  const keys = {
+    Enter: Key.ENTER,
+    Backspace: Key.BACK_SPACE,
+    Tab: Key.TAB,
+    Escape: Key.ESCAPE,
+    ArrowLeft: Key.ARROW_LEFT,
+    ArrowUp: Key.ARROW_UP,
+    ArrowRight: Key.ARROW_RIGHT,
+    ArrowDown: Key.ARROW_DOWN,
+    Home: Key.HOME,
+    End: Key.END,
+    PageUp: Key.PAGE_UP,
+    PageDown: Key.PAGE_DOWN,
+    Insert: Key.INSERT,
+    Delete: Key.DELETE,
+    F1: Key.F1,
+    F5: Key.F5,
+    F12: Key.F12,
+  };
   // The session's first window stays empty, so that no page is the last one.
   const home = current;
 
@@ -237,17 +269,24 @@ async function openWebKit() {
         }
       },
       type: (text) => inWindow(handle, () => driver.actions().sendKeys(text).perform()),
-      press: (key, { control = false } = {}) =>
+      // Pressed `times` in one round trip through the driver.
+      press: (key, { control = false, shift = false, times = 1 } = {}) =>
         inWindow(handle, () => {
           const actions = driver.actions();
           if (control) actions.keyDown(Key.CONTROL);
-          actions.sendKeys(keys[key] || key);
+          if (shift) actions.keyDown(Key.SHIFT);
+          actions.sendKeys(...Array(times).fill(keys[key] || key));
+          if (shift) actions.keyUp(Key.SHIFT);
           if (control) actions.keyUp(Key.CONTROL);
           return actions.perform();
         }),
       click: (selector) => inWindow(handle, () => driver.findElement(By.css(selector)).click()),
       upload: (selector, file) =>
         inWindow(handle, () => driver.findElement(By.css(selector)).sendKeys(file)),
+      tap: () => Promise.reject(new Error("webkit: no touch screen here (engine.can.touch)")),
+      // The window's size: the page's is that less the window's frame.
+      viewport: (width, height) =>
+        inWindow(handle, () => driver.manage().window().setRect({ width, height })),
       reload: () => inWindow(handle, () => driver.navigate().refresh()),
       front: () => inWindow(handle, () => {}),
       close: () =>
