@@ -37,7 +37,8 @@ const std::string kBusy = "magicfield.datは他のプログラムが使用中で
 
 constexpr int kSavers = 7;   // each saves its own slot, 1 to 7
 constexpr int kLoaders = 4;  // each loads slot 1 while it is saved
-constexpr int kRounds = 40;
+// Fewer under the sanitizers, which slow every session (CMakeLists.txt).
+constexpr int kRounds = SERYUKA_SESSION_ROUNDS;
 
 // What slot `slot` holds before the sessions start. Two of its numbers take three characters, so
 // that every save makes the file shorter, as a file system that ignores O_TRUNC would show.
