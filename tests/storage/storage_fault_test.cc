@@ -227,7 +227,8 @@ TEST(SaveFault, AFailureAtAnyStepKeepsTheLinesAndIsNoSuccess) {
 // `after` (-1: from the first call).
 std::optional<Call> callAfter(const std::vector<Call>& calls, int after, const std::string& name,
                               const std::string& part) {
-  for (std::size_t i = static_cast<std::size_t>(after + 1); i < calls.size(); ++i) {
+  const std::size_t from = after < 0 ? 0 : static_cast<std::size_t>(after) + 1;
+  for (std::size_t i = from; i < calls.size(); ++i) {
     if (calls[i].name == name && contains(calls[i].line, part)) return calls[i];
   }
   return std::nullopt;
