@@ -270,12 +270,13 @@ describe("the page's controls", { concurrency: true }, () => {
         it("takes back with Backspace what is on screen, across the wrap and full-width", async () => {
           const page = await openPage(session);
           // After "command : " 69 columns leave one at the end of the row, where
-          // a full-width character does not fit: it begins the next row.
-          const typed = "x".repeat(69) + "あいう" + "y".repeat(40);
+          // a full-width character does not fit: it begins the next row. An
+          // emoji takes two columns too.
+          const typed = "x".repeat(69) + "あいう☕" + "y".repeat(40);
           await page.type(typed);
           const wrapped = await trimmed(page);
           assert.ok(wrapped.includes(`command : ${"x".repeat(69)}`), wrapped.join("\n"));
-          assert.ok(wrapped.includes(`あいう${"y".repeat(40)}`), wrapped.join("\n"));
+          assert.ok(wrapped.includes(`あいう☕${"y".repeat(40)}`), wrapped.join("\n"));
           await page.press("Backspace", { times: [...typed].length });
           const rows = await trimmed(page);
           const at = rows.lastIndexOf("command :");
