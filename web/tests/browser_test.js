@@ -213,6 +213,21 @@ function defineTests(engine, session) {
       ];
       assert.deepEqual(outcomes.records, expected);
       assert.deepEqual(outcomes["web-locks"], expected);
+
+      // A lock record left by a tab closed in a save while the clock stood an
+      // hour ahead: once the clock is set right, it is free after a lease at
+      // most, not after the hour.
+      const afterClockSetBack = await page.evaluate(async () => {
+        const name = "lock test clock";
+        const now = Date.now;
+        Date.now = () => now() + 60 * 60 * 1000;
+        const closed = await browserStorage({ webLocks: null }).lock(name, true);
+        Date.now = now;
+        const taken = await browserStorage({ webLocks: null }).lock(name, true);
+        if (taken) await taken();
+        return [Boolean(closed), Boolean(taken)];
+      });
+      assert.deepEqual(afterClockSetBack, [true, true]);
       await page.close();
     },
   );
