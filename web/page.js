@@ -449,14 +449,21 @@ function fitTerminal() {
 }
 
 function connectControls() {
+  // A click while the control's work is under way (a double click, before
+  // its dialog opens) does nothing: a second run would act again, or tell
+  // of the first's work as a change it found.
   const control = (id, work) => {
     const button = document.getElementById(id);
+    let working = false;
     button.addEventListener("click", async (event) => {
+      if (working) return;
+      working = true;
       try {
         await work(tapped(event));
       } catch (error) {
         say(`「${button.textContent}」ができませんでした (${(error && error.name) || error})。`);
       } finally {
+        working = false;
         giveBackFocus(tapped(event));
       }
     });

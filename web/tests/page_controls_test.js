@@ -124,10 +124,41 @@ describe("the page's controls", { concurrency: true }, () => {
             await terminalTakesKeys(page, "declined");
             assert.deepEqual(await keptFile(page, "tempfiled.tmp"), leftoverCopy);
 
-            await page.click(`#${way}-copy`);
+            // Clicked twice, as a double click on a slow device comes before the
+            // dialog: the second click does nothing.
+            await page.evaluate((id) => {
+              const dialog = document.getElementById(`${id}-dialog`);
+              window.dialogsShown = 0;
+              const showModal = dialog.showModal;
+              dialog.showModal = () => {
+                ++window.dialogsShown;
+                showModal.call(dialog);
+              };
+              document.getElementById(id).click();
+              document.getElementById(id).click();
+            }, `${way}-copy`);
             await choose(page, `${way}-copy-dialog`, way);
             await waitForSelector(page, "#leftover[hidden]");
             await terminalTakesKeys(page, way);
+            // Once the slot file's lock is had again, a second click's work
+            // would have begun.
+            const afterwards = await page.evaluate(async (id) => {
+              await withSlotFileLocked(async () => {});
+              await new Promise((resolve) => setTimeout(resolve, 0));
+              return {
+                shown: window.dialogsShown,
+                open: document.getElementById(`${id}-dialog`).open,
+                status: document.getElementById("status").textContent,
+              };
+            }, `${way}-copy`);
+            assert.deepEqual(afterwards, {
+              shown: 1,
+              open: false,
+              status:
+                way === "restore"
+                  ? "magicfield.dat を tempfiled.tmp の中身に戻しました。"
+                  : "tempfiled.tmp を削除しました。",
+            });
             assert.equal(await keptFile(page, "tempfiled.tmp"), null);
             const kept = await keptFile(page, "magicfield.dat");
             assert.deepEqual(kept, way === "restore" ? leftoverCopy : starter);
