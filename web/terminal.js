@@ -247,15 +247,16 @@ class CookedTerminal {
     return bytes;
   }
 
+  // A Ctrl-D not yet read goes too, as a terminal's flush drops it.
   dropTypedAhead() {
     this.ready = [];
     this.line = [];
+    this.ended = false;
   }
 
   // A new run: nothing typed, and no interrupt.
   restart() {
     this.dropTypedAhead();
-    this.ended = false;
     this.interrupted = false;
   }
 }

@@ -209,5 +209,9 @@ describe("the cooked terminal", () => {
     assert.equal(await nextRead(terminal), "V");
     terminal.type("\x04");
     assert.equal(await nextRead(terminal), null);
+    // A Ctrl-D typed ahead goes with the lines, as a terminal's flush drops it.
+    terminal.type("\x04");
+    terminal.dropTypedAhead();
+    assert.equal(await nextRead(terminal), "waits");
   });
 });
