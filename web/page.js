@@ -377,11 +377,13 @@ function typed(data) {
 // Keys xterm.js leaves to the browser: Tab and Shift-Tab move the focus
 // (the program has no use for a Tab), Ctrl-C copies where text is selected
 // (without a selection it interrupts the program), and Ctrl-V pastes.
-// WebKitGTK names Shift-Tab's key "Unidentified": its code says Tab.
+// WebKitGTK names Shift-Tab's key "Unidentified": its code says Tab. With
+// Caps Lock on, the letters' keys are capitals.
 function leftToBrowser(terminal, event) {
   if (event.key === "Tab" || event.code === "Tab") return true;
   const plainControl = event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey;
-  return plainControl && (event.key === "v" || (event.key === "c" && terminal.hasSelection()));
+  const letter = event.key.toLowerCase();
+  return plainControl && (letter === "v" || (letter === "c" && terminal.hasSelection()));
 }
 
 function openTerminal() {

@@ -143,7 +143,7 @@ describe("the page's controls", { concurrency: true }, () => {
             // Once the slot file's lock is had again, a second click's work
             // would have begun.
             const afterwards = await page.evaluate(async (id) => {
-              await withSlotFileLocked(async () => {});
+              await window.seryukaPage.storage.whileLocked("magicfield.dat", async () => {});
               await new Promise((resolve) => setTimeout(resolve, 0));
               return {
                 shown: window.dialogsShown,
@@ -321,8 +321,11 @@ describe("the page's controls", { concurrency: true }, () => {
         it("copies at Ctrl-C with text selected, and otherwise ends the program to start again", async () => {
           const page = await openPage(session);
           const control = (key) => page.press(key, { control: true });
-          await page.evaluate(() => window.seryukaPage.terminal.selectAll());
-          await control("c");
+          // With Caps Lock on, the key is a capital C.
+          for (const key of ["c", "C"]) {
+            await page.evaluate(() => window.seryukaPage.terminal.selectAll());
+            await control(key);
+          }
           await page.evaluate(() => window.seryukaPage.terminal.clearSelection());
           await page.type("ab");
           await control("c");
