@@ -194,9 +194,10 @@ async function ask(dialog) {
 }
 
 // The copy an interrupted save left shows its buttons beside the notice.
+// It is looked for under the slot file's lock, once no save is half way.
 async function showLeftover() {
   const leftover = document.getElementById("leftover");
-  const kept = await page.storage.exists(kCopyFile);
+  const kept = await withSlotFileLocked(() => page.storage.exists(kCopyFile));
   if (!kept && leftover.contains(document.activeElement)) page.terminal.focus();
   if (leftover.hidden !== !kept) {
     leftover.hidden = !kept;
@@ -286,10 +287,12 @@ function pageEnvironment() {
 }
 
 // The slot store of the program at the terminal: after each save the odds
-// are shown again.
+// are shown again, and a copy that a save cut off in this tab leaves shows
+// its buttons at once.
 function terminalFiles() {
+  const shown = { [kSlotFile]: refreshOdds, [kCopyFile]: showLeftover };
   return new SlotStore(page.storage, {
-    stored: (name) => name === kSlotFile && refreshOdds().catch(showFailure),
+    stored: (name) => shown[name] && shown[name]().catch(showFailure),
   });
 }
 

@@ -175,6 +175,37 @@ describe("the page's controls", { concurrency: true }, () => {
           });
         }
 
+        it("shows the way out of a copy that a save cut off in this tab leaves", async () => {
+          const page = await openPage(session);
+          // A save that works shows no copy, not even while it is half way.
+          await page.evaluate(() => {
+            const leftover = document.getElementById("leftover");
+            window.leftoverShown = 0;
+            const seen = () => (window.leftoverShown += leftover.hidden ? 0 : 1);
+            new MutationObserver(seen).observe(leftover, { attributes: true });
+          });
+          await answer(page, "I", "O", "1", "Y");
+          const shown = await page.evaluate(async () => {
+            await window.seryukaPage.storage.whileLocked("magicfield.dat", async () => {});
+            await new Promise((resolve) => setTimeout(resolve, 0));
+            return window.leftoverShown;
+          });
+          assert.equal(shown, 0);
+          // The browser's storage refuses the slot file's rewrite once the copy
+          // is in, as a storage that was nearly full does.
+          await page.evaluate(() => {
+            const put = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function (value, key) {
+              if (key === "magicfield.dat") throw new DOMException("full", "QuotaExceededError");
+              return put.call(this, value, key);
+            };
+          });
+          await answer(page, "O", "1", "Y");
+          assert.ok(await keptFile(page, "tempfiled.tmp"), (await trimmed(page)).join("\n"));
+          await waitForSelector(page, "#leftover:not([hidden])");
+          await page.close();
+        });
+
         it("gives the keys back to the terminal after each control and dialog", async () => {
           const page = await openPage(session);
           const controls = [
