@@ -203,6 +203,8 @@ describe("the page's controls", { concurrency: true }, () => {
           await answer(page, "O", "1", "Y");
           assert.ok(await keptFile(page, "tempfiled.tmp"), (await trimmed(page)).join("\n"));
           await waitForSelector(page, "#leftover:not([hidden])");
+          // The engine's later pages find none.
+          await page.evaluate(() => window.seryukaPage.storage.remove("tempfiled.tmp"));
           await page.close();
         });
 
