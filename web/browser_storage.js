@@ -176,7 +176,12 @@ function lockRecords() {
     return () => letGo(owner).catch(() => {}); // else the lease runs out by itself
   }
 
-  addEventListener("pagehide", () => {
+  // A page left for good lets go at once. One put away to be shown again
+  // as it was (the back and forward cache) keeps its records, and its lease
+  // runs out: when it comes back, what it was doing meets its lock lost,
+  // and writes nothing, instead of writing as if no lock were held.
+  addEventListener("pagehide", (event) => {
+    if (event.persisted) return;
     for (const owner of [...held.keys()]) letGo(owner).catch(() => {});
   });
 

@@ -228,6 +228,23 @@ function defineTests(engine, session) {
         return [Boolean(closed), Boolean(taken)];
       });
       assert.deepEqual(afterClockSetBack, [true, true]);
+
+      // A page put away whole as it is left, to be shown again as it was
+      // (the back and forward cache), keeps its lock records: what it was
+      // doing goes on when it comes back, and must find whether its lock is
+      // still its own.
+      const putAway = await page.evaluate(async () => {
+        const name = "lock test put away";
+        const mine = browserStorage({ webLocks: null });
+        const release = await mine.lock(name, true);
+        dispatchEvent(new PageTransitionEvent("pagehide", { persisted: true }));
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        const theirs = await browserStorage({ webLocks: null }).lock(name, true);
+        if (theirs) await theirs();
+        await release();
+        return Boolean(theirs);
+      });
+      assert.equal(putAway, false, "another page took the lock of a page put away");
       await page.close();
     },
   );
