@@ -385,7 +385,7 @@ function typed(data) {
 function leftToBrowser(terminal, event) {
   if (event.key === "Tab" || event.code === "Tab") return true;
   const plainControl = event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey;
-  const letter = event.key.toLowerCase();
+  const letter = String(event.key).toLowerCase();
   return plainControl && (letter === "v" || (letter === "c" && terminal.hasSelection()));
 }
 
