@@ -35,17 +35,21 @@ for dir in $("$compiler" -xc++ -E -v /dev/null 2>&1 |
   grep -v -E '/include(-fixed)?$'); do
   tidy_args="$tidy_args --extra-arg=-isystem$dir"
 done
+# It reads each file without the tests' precompiled headers, which are
+# g++'s: their -include is taken out of the commands it is given.
 # clang-tidy counts on standard error what it left out of system headers:
 # that alone is dropped, so that every finding and error shows.
-tidy_log=$(mktemp)
-trap 'rm -f "$tidy_log"' EXIT
+tidy_dir=$(mktemp -d)
+trap 'rm -rf "$tidy_dir"' EXIT
+sed -E 's# -Winvalid-pch -include [^ "]*/cmake_pch\.hxx##' "$build/compile_commands.json" \
+  >"$tidy_dir/compile_commands.json"
 tidy_status=0
 # shellcheck disable=SC2086
 (cd "$root" && find src tests -name '*_windows*.cc' -print0 |
-  xargs -0 -P "$jobs" -n 2 clang-tidy -p "$build" --quiet --warnings-as-errors='*' $tidy_args) \
-  >"$tidy_log" 2>&1 || tidy_status=$?
-grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$tidy_log" || true
-rm -f "$tidy_log"
+  xargs -0 -P "$jobs" -n 2 clang-tidy -p "$tidy_dir" --quiet --warnings-as-errors='*' $tidy_args) \
+  >"$tidy_dir/log" 2>&1 || tidy_status=$?
+grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$tidy_dir/log" || true
+rm -rf "$tidy_dir"
 trap - EXIT
 [ "$tidy_status" -eq 0 ] || { echo "clang-tidy found problems in the Windows sources" >&2; exit 1; }
 
