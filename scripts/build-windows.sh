@@ -1,14 +1,14 @@
 #!/bin/sh
-# Cross-builds seryuka for 64-bit Windows into build-windows/, checks the
-# Windows-only sources with clang-tidy, runs the Windows tests under wine,
-# plays the transcripts against seryuka.exe through pipes (with the Linux
-# build's player, built in build/ or $SERYUKA_BUILD_DIR), writes into a
-# pipe closed after one line, tries it at a console in tmux and on a full
-# disk, and packs build-windows/seryuka-windows.zip as the release zip is
-# packed (scripts/pack-windows.sh), around this developer build. Extra
-# arguments go to CMake; scripts/release.sh makes the zip for
-# players. The wine prefix lives in build-windows/wine; its first start
-# takes seconds.
+# Cross-builds seryuka for 64-bit Windows into build-windows/ (Release,
+# warnings as errors), checks the Windows-only sources with clang-tidy, runs
+# the Windows tests under wine, plays the transcripts against seryuka.exe
+# through pipes (with the Linux build's player, built in build/ or
+# $SERYUKA_BUILD_DIR), writes into a pipe closed after one line, tries it at
+# a console in tmux and on a full disk, and packs
+# build-windows/seryuka-windows.zip as the release zip is packed
+# (scripts/pack-windows.sh), around this developer build. Extra arguments go
+# to CMake; scripts/release.sh makes the zip for players. The wine prefix
+# lives in build-windows/wine; its first start takes seconds.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_WINDOWS_BUILD_DIR:-$root/build-windows}
@@ -24,8 +24,10 @@ compiler=x86_64-w64-mingw32-g++-posix
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
   rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
+# Release, as the players' seryuka.exe is built (and without debug
+# information, which was a third of the compile), warnings as errors.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@"
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_BUILD_TYPE=Release -DSERYUKA_WERROR=ON "$@"
 
 # clang-tidy reads the sources as MinGW's g++ does: its C++ library and the
 # Windows headers, with clang's own intrinsics in place of GCC's.
