@@ -13,9 +13,11 @@ cd "$root"
 git ls-files -z | xargs -0 awk 'FNR == 1 && (FILENAME ~ /\.sh$/ || /^#!.*[/ ](ba)?sh$/) { print FILENAME }
   { nextfile }' | xargs shellcheck -x
 git ls-files '*.cc' '*.h' | xargs clang-format --dry-run --Werror
-# Configured with the fuzz targets too, so that every source has its flags.
+# Configured with the fuzz targets too, so that every source has its flags,
+# and without the tests' precompiled headers: clang-tidy reads each file with
+# what it includes itself, so a missing #include shows here.
 cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER=clang++ \
-  -DSERYUKA_FUZZ=ON -DSERYUKA_WERROR=ON >/dev/null
+  -DSERYUKA_FUZZ=ON -DSERYUKA_WERROR=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
