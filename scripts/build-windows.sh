@@ -27,7 +27,8 @@ fi
 # Release, as the players' seryuka.exe is built (and without debug
 # information, which was a third of the compile), warnings as errors.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_BUILD_TYPE=Release -DSERYUKA_WERROR=ON "$@"
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_BUILD_TYPE=Release -DSERYUKA_WERROR=ON \
+  "$@"
 
 # clang-tidy reads the sources as MinGW's g++ does: its C++ library and the
 # Windows headers, with clang's own intrinsics in place of GCC's.
