@@ -1,14 +1,14 @@
 #!/bin/sh
-# Cross-builds seryuka for 64-bit Windows into build-windows/, checks the
-# Windows-only sources with clang-tidy, runs the Windows tests under wine,
-# plays the transcripts against seryuka.exe through pipes (with the Linux
-# build's player, built in build/ or $SERYUKA_BUILD_DIR), writes into a
-# pipe closed after one line, tries it at a console in tmux and on a full
-# disk, and packs build-windows/seryuka-windows.zip as the release zip is
-# packed (scripts/pack-windows.sh), around this developer build. Extra
-# arguments go to CMake; scripts/release.sh makes the zip for
-# players. The wine prefix lives in build-windows/wine; its first start
-# takes seconds.
+# Cross-builds seryuka for 64-bit Windows into build-windows/ (Release,
+# warnings as errors), checks the Windows-only sources with clang-tidy, runs
+# the Windows tests under wine, plays the transcripts against seryuka.exe
+# through pipes (with the Linux build's player, built in build/ or
+# $SERYUKA_BUILD_DIR), writes into a pipe closed after one line, tries it at
+# a console in tmux and on a full disk, and packs
+# build-windows/seryuka-windows.zip as the release zip is packed
+# (scripts/pack-windows.sh), around this developer build. Extra arguments go
+# to CMake; scripts/release.sh makes the zip for players. The wine prefix
+# lives in build-windows/wine; its first start takes seconds.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_WINDOWS_BUILD_DIR:-$root/build-windows}
@@ -24,8 +24,11 @@ compiler=x86_64-w64-mingw32-g++-posix
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
   rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
+# Release, as the players' seryuka.exe is built (and without debug
+# information, which was a third of the compile), warnings as errors.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON "$@"
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_BUILD_TYPE=Release -DSERYUKA_WERROR=ON \
+  "$@"
 
 # clang-tidy reads the sources as MinGW's g++ does: its C++ library and the
 # Windows headers, with clang's own intrinsics in place of GCC's.
@@ -35,17 +38,21 @@ for dir in $("$compiler" -xc++ -E -v /dev/null 2>&1 |
   grep -v -E '/include(-fixed)?$'); do
   tidy_args="$tidy_args --extra-arg=-isystem$dir"
 done
+# It reads each file without the tests' precompiled headers, which are
+# g++'s: their -include is taken out of the commands it is given.
 # clang-tidy counts on standard error what it left out of system headers:
 # that alone is dropped, so that every finding and error shows.
-tidy_log=$(mktemp)
-trap 'rm -f "$tidy_log"' EXIT
+tidy_dir=$(mktemp -d)
+trap 'rm -rf "$tidy_dir"' EXIT
+sed -E 's# -Winvalid-pch -include [^ "]*/cmake_pch\.hxx##' "$build/compile_commands.json" \
+  >"$tidy_dir/compile_commands.json"
 tidy_status=0
 # shellcheck disable=SC2086
 (cd "$root" && find src tests -name '*_windows*.cc' -print0 |
-  xargs -0 -P "$jobs" -n 2 clang-tidy -p "$build" --quiet --warnings-as-errors='*' $tidy_args) \
-  >"$tidy_log" 2>&1 || tidy_status=$?
-grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$tidy_log" || true
-rm -f "$tidy_log"
+  xargs -0 -P "$jobs" -n 2 clang-tidy -p "$tidy_dir" --quiet --warnings-as-errors='*' $tidy_args) \
+  >"$tidy_dir/log" 2>&1 || tidy_status=$?
+grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$tidy_dir/log" || true
+rm -rf "$tidy_dir"
 trap - EXIT
 [ "$tidy_status" -eq 0 ] || { echo "clang-tidy found problems in the Windows sources" >&2; exit 1; }
 

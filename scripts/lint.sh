@@ -13,18 +13,23 @@ cd "$root"
 git ls-files -z | xargs -0 awk 'FNR == 1 && (FILENAME ~ /\.sh$/ || /^#!.*[/ ](ba)?sh$/) { print FILENAME }
   { nextfile }' | xargs shellcheck -x
 git ls-files '*.cc' '*.h' | xargs clang-format --dry-run --Werror
-# Configured with the fuzz targets too, so that every source has its flags.
+# Configured with the fuzz targets too, so that every source has its flags,
+# and without the tests' precompiled headers: clang-tidy reads each file with
+# what it includes itself, so a missing #include shows here.
 cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER=clang++ \
-  -DSERYUKA_FUZZ=ON -DSERYUKA_WERROR=ON >/dev/null
+  -DSERYUKA_FUZZ=ON -DSERYUKA_WERROR=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
 
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
 # The Windows-only files need the Windows headers, the web ones emscripten's:
 # scripts/build-windows.sh and scripts/build-web.sh check them in their own
-# build trees.
-git ls-files '*.cc' ':!:*_windows*.cc' ':!:*_web*.cc' |
-  xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
+# build trees. One file a run, the tests first: they take longest (GoogleTest's
+# headers), so no core waits at the end on a batch of them.
+{
+  git ls-files '*_test.cc' ':!:*_windows*.cc' ':!:*_web*.cc'
+  git ls-files '*.cc' ':!:*_test.cc' ':!:*_windows*.cc' ':!:*_web*.cc'
+} | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
     >"$log" 2>&1 || status=$?
 # clang-tidy counts what it left out of system headers; the rest is findings.
 grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$log" || true

@@ -51,7 +51,9 @@ commit=HEAD
 mkdir "$work/src"
 git archive "${commit:-HEAD}" | tar -x -C "$work/src"
 src=$work/src
-# No path of this run's folder in any binary.
+# No path of this run's folder in any binary. Every build treats warnings as
+# errors, as CI's other builds do: these are the only ones with Debian's
+# hardening flags, which warn of their own. -Werror changes no byte.
 prefix_map="-ffile-prefix-map=$work=."
 
 echo "== Linux build (Release)"
@@ -61,7 +63,7 @@ hardening=$(cd "$work" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags
 cppflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
 ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
 cmake -S "$src" -B "$work/linux" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS="$cppflags $hardening $prefix_map" \
+  -DSERYUKA_WERROR=ON -DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS="$cppflags $hardening $prefix_map" \
   -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
   -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
 cmake --build "$work/linux" -j "$jobs" >/dev/null
@@ -72,13 +74,14 @@ objcopy --remove-section=.comment "$work/linux/seryuka"
 echo "== Windows build (Release)"
 # Stripped by the linker: strip would write the clock's time into the PE header.
 cmake -S "$src" -B "$work/windows" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS="$prefix_map" \
-  -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSERYUKA_WERROR=ON \
+  -DCMAKE_CXX_FLAGS="$prefix_map" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s >/dev/null
 cmake --build "$work/windows" -j "$jobs" >/dev/null
 
 echo "== Web build (Release)"
 cmake -S "$src" -B "$work/web" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/emscripten-wasm32.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_CXX_FLAGS="$prefix_map" >/dev/null
+  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSERYUKA_WERROR=ON \
+  -DCMAKE_CXX_FLAGS="$prefix_map" >/dev/null
 cmake --build "$work/web" -j "$jobs" >/dev/null
 # The page's packages, as the clone's web/package-lock.json pinned them.
 ln -s "$root/web/node_modules" "$src/web/node_modules"

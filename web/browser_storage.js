@@ -12,6 +12,10 @@ const kFileStore = "files";
 // of a tab closed in a save is free again after at most kLockLease.
 const kLockLease = 5000;
 const kLockRenewal = 1000;
+// How far ahead a lease may end, past which it is taken for one written
+// before the clock was set back: a clock set back by less than a lease is
+// borne.
+const kLockFuture = 2 * kLockLease;
 // How often a wait for a lock record tries it (the program's own tries
 // have their own pause).
 const kLockPoll = 10;
@@ -94,7 +98,11 @@ function lockRecords() {
   let nextOwner = 0;
   const tabOwner = `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
   const keyOf = (name) => ["lock", name];
-  const live = (holders, now) => (holders || []).filter((holder) => holder.expires > now);
+  // A lease that ends further ahead than kLockFuture was written before the
+  // clock was set back: its holder may be long gone, and one still alive
+  // then loses the lock, as when its lease runs out.
+  const live = (holders, now) =>
+    (holders || []).filter((holder) => holder.expires > now && holder.expires <= now + kLockFuture);
 
   // Within a readwrite transaction: renews every lock held here, and
   // aborts the transaction when one was lost.
@@ -168,7 +176,12 @@ function lockRecords() {
     return () => letGo(owner).catch(() => {}); // else the lease runs out by itself
   }
 
-  addEventListener("pagehide", () => {
+  // A page left for good lets go at once. One put away to be shown again
+  // as it was (the back and forward cache) keeps its records, and its lease
+  // runs out: when it comes back, what it was doing meets its lock lost,
+  // and writes nothing, instead of writing as if no lock were held.
+  addEventListener("pagehide", (event) => {
+    if (event.persisted) return;
     for (const owner of [...held.keys()]) letGo(owner).catch(() => {});
   });
 

@@ -194,9 +194,10 @@ async function ask(dialog) {
 }
 
 // The copy an interrupted save left shows its buttons beside the notice.
+// It is looked for under the slot file's lock, once no save is half way.
 async function showLeftover() {
   const leftover = document.getElementById("leftover");
-  const kept = await page.storage.exists(kCopyFile);
+  const kept = await withSlotFileLocked(() => page.storage.exists(kCopyFile));
   if (!kept && leftover.contains(document.activeElement)) page.terminal.focus();
   if (leftover.hidden !== !kept) {
     leftover.hidden = !kept;
@@ -286,10 +287,12 @@ function pageEnvironment() {
 }
 
 // The slot store of the program at the terminal: after each save the odds
-// are shown again.
+// are shown again, and a copy that a save cut off in this tab leaves shows
+// its buttons at once.
 function terminalFiles() {
+  const shown = { [kSlotFile]: refreshOdds, [kCopyFile]: showLeftover };
   return new SlotStore(page.storage, {
-    stored: (name) => name === kSlotFile && refreshOdds().catch(showFailure),
+    stored: (name) => shown[name] && shown[name]().catch(showFailure),
   });
 }
 
@@ -377,11 +380,13 @@ function typed(data) {
 // Keys xterm.js leaves to the browser: Tab and Shift-Tab move the focus
 // (the program has no use for a Tab), Ctrl-C copies where text is selected
 // (without a selection it interrupts the program), and Ctrl-V pastes.
-// WebKitGTK names Shift-Tab's key "Unidentified": its code says Tab.
+// WebKitGTK names Shift-Tab's key "Unidentified": its code says Tab. With
+// Caps Lock on, the letters' keys are capitals.
 function leftToBrowser(terminal, event) {
   if (event.key === "Tab" || event.code === "Tab") return true;
   const plainControl = event.ctrlKey && !event.altKey && !event.metaKey && !event.shiftKey;
-  return plainControl && (event.key === "v" || (event.key === "c" && terminal.hasSelection()));
+  const letter = String(event.key).toLowerCase();
+  return plainControl && (letter === "v" || (letter === "c" && terminal.hasSelection()));
 }
 
 function openTerminal() {
@@ -449,14 +454,21 @@ function fitTerminal() {
 }
 
 function connectControls() {
+  // A click while the control's work is under way (a double click, before
+  // its dialog opens) does nothing: a second run would act again, or tell
+  // of the first's work as a change it found.
   const control = (id, work) => {
     const button = document.getElementById(id);
+    let working = false;
     button.addEventListener("click", async (event) => {
+      if (working) return;
+      working = true;
       try {
         await work(tapped(event));
       } catch (error) {
         say(`「${button.textContent}」ができませんでした (${(error && error.name) || error})。`);
       } finally {
+        working = false;
         giveBackFocus(tapped(event));
       }
     });

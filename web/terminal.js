@@ -19,58 +19,27 @@ const kKillLine = "\x15";
 const kEscape = "\x1b";
 const kTabStop = 8;
 
-// src/text/encoding.cc has a table of its own, the C library's wcwidth, by
-// which the program pads its tables for a UTF-8 terminal on Linux. The two
-// differ on purpose at U+4DC0-4DFF (two columns there, one in Unicode 11):
-// this one follows what the terminal draws, so that Backspace takes back
-// exactly the cells a typed character took.
-//
-// Columns a character takes: two for East Asian wide and full-width ones,
-// none for combining marks and zero-width ones, as the terminal's Unicode 11
-// widths give them.
-function columnsOf(character) {
-  const code = character.codePointAt(0);
-  const inRanges = (ranges) => ranges.some(([first, last]) => code >= first && code <= last);
-  if (inRanges(kZeroWidth)) return 0;
-  return inRanges(kWide) ? 2 : 1;
+// The columns a character takes on the terminal's screen: xterm.js's
+// Unicode 11 widths, which the page's terminal draws by (two for East Asian
+// wide ones and emoji, none for combining marks), so that Backspace takes
+// back exactly the cells a typed character took. The page loads the addon
+// before this script; node finds it among the page's packages.
+// src/text/encoding.cc's table, by which the program pads its own tables,
+// is the C library's wcwidth and differs from this one in places.
+const kWidths = unicode11Widths(
+  typeof Unicode11Addon === "undefined" ? require("@xterm/addon-unicode11") : Unicode11Addon,
+);
+
+// The widths the addon gives a terminal it is loaded into.
+function unicode11Widths(addon) {
+  let widths = null;
+  new addon.Unicode11Addon().activate({ unicode: { register: (given) => (widths = given) } });
+  return widths;
 }
 
-const kZeroWidth = [
-  [0x0300, 0x036f],
-  [0x0483, 0x0489],
-  [0x0591, 0x05bd],
-  [0x1ab0, 0x1aff],
-  [0x1dc0, 0x1dff],
-  [0x200b, 0x200f],
-  [0x202a, 0x202e],
-  [0x2060, 0x2064],
-  [0x20d0, 0x20ff],
-  [0x3099, 0x309a],
-  [0xfe00, 0xfe0f],
-  [0xfe20, 0xfe2f],
-  [0xfeff, 0xfeff],
-  [0xe0100, 0xe01ef],
-];
-const kWide = [
-  [0x1100, 0x115f],
-  [0x2329, 0x232a],
-  [0x2e80, 0x303e],
-  [0x3041, 0x33ff],
-  [0x3400, 0x4dbf],
-  [0x4e00, 0x9fff],
-  [0xa000, 0xa4cf],
-  [0xac00, 0xd7a3],
-  [0xf900, 0xfaff],
-  [0xfe10, 0xfe19],
-  [0xfe30, 0xfe4f],
-  [0xfe50, 0xfe6b],
-  [0xff00, 0xff60],
-  [0xffe0, 0xffe6],
-  [0x1f300, 0x1f64f],
-  [0x1f680, 0x1f6ff],
-  [0x1f900, 0x1f9ff],
-  [0x20000, 0x3fffd],
-];
+function columnsOf(character) {
+  return kWidths.wcwidth(character.codePointAt(0));
+}
 
 // A control character, C0, DEL or C1: the line takes none but the keys it
 // uses, and a paste may hold any of them.
@@ -278,15 +247,16 @@ class CookedTerminal {
     return bytes;
   }
 
+  // A Ctrl-D not yet read goes too, as a terminal's flush drops it.
   dropTypedAhead() {
     this.ready = [];
     this.line = [];
+    this.ended = false;
   }
 
   // A new run: nothing typed, and no interrupt.
   restart() {
     this.dropTypedAhead();
-    this.ended = false;
     this.interrupted = false;
   }
 }

@@ -19,7 +19,7 @@ struct PlatformFile {
 namespace {
 
 // The numbers that cross to the host, the same as web/slot_store.js's
-// Opening, LockResult and Removal (web/tests/host_contract_test.js reads
+// Opening, LockResult and Removal (web/tests/slot_store_test.js reads
 // both). How a file is opened:
 enum class Opening { kRead = 0, kSave = 1, kWrite = 2, kCreate = 3 };
 // What one try at a lock came to:

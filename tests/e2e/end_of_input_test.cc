@@ -61,10 +61,11 @@ TEST(EndOfInput, EndsTheProgramQuietlyAtEveryKindOfPrompt) {
   }
 }
 
-// A line of 1 GiB with no line end, at a prompt that reads one character and
-// at one that reads a word: the program streams through it and stays small.
+// A line of 1 GiB (64 MiB under the sanitizers) with no line end, at a prompt
+// that reads one character and at one that reads a word: the program streams
+// through it and stays small.
 TEST(EndOfInput, AGibibyteLineCostsNoMemory) {
-  constexpr off_t kLineLength = off_t{1} << 30;
+  constexpr off_t kLineLength = off_t{1} << SERYUKA_LONG_LINE_SHIFT;
   ScratchDirectory directory;
   const ProgramRun small =
       runProgram({programPath()}, directory.path, programEnvironment("C"), "E\ny\n");

@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -306,6 +307,11 @@ TEST(SaveFault, FlushesEachCopyBeforeTheOtherIsTouched) {
   EXPECT_LT(lastFileWrite, fileFlushed);
   EXPECT_LT(fileFlushed, removed);
   EXPECT_LT(removed, lastDirectoryFlush);
+  // Those four and no more: each one is a wait for the disk.
+  const auto flushes = std::count_if(calls.begin(), calls.end(), [](const Call& call) {
+    return call.name == "fsync" || call.name == "fdatasync" || call.name == "sync_file_range";
+  });
+  EXPECT_EQ(flushes, 4);
 }
 
 // A small file system of its own, mounted for the test, so that a save

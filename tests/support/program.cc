@@ -275,3 +275,10 @@ std::string toolPath(const Tool& tool) {
   }
   return "";
 }
+
+// Out of line: inlined into a test, GCC 12 took the concatenation for a
+// copy past the end of a string (-Warray-bounds).
+std::string whyNoTool(const Tool& tool) {
+  if (!toolPath(tool).empty()) return "";
+  return std::string(tool.name) + " is not on PATH (Debian package " + tool.package + ")";
+}

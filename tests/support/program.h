@@ -107,10 +107,7 @@ inline constexpr Tool kFusermount{"fusermount3", "fuse3"};
 std::string toolPath(const Tool& tool);
 
 // Why a test that runs the tool cannot run here; empty when it can.
-inline std::string whyNoTool(const Tool& tool) {
-  if (!toolPath(tool).empty()) return "";
-  return std::string(tool.name) + " is not on PATH (Debian package " + tool.package + ")";
-}
+std::string whyNoTool(const Tool& tool);
 
 // Skips the test, saying why, on a machine without the tool; fails it there
 // where every test must run.

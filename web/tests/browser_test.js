@@ -213,6 +213,38 @@ function defineTests(engine, session) {
       ];
       assert.deepEqual(outcomes.records, expected);
       assert.deepEqual(outcomes["web-locks"], expected);
+
+      // A lock record left by a tab closed in a save while the clock stood an
+      // hour ahead: once the clock is set right, it is free after a lease at
+      // most, not after the hour.
+      const afterClockSetBack = await page.evaluate(async () => {
+        const name = "lock test clock";
+        const now = Date.now;
+        Date.now = () => now() + 60 * 60 * 1000;
+        const closed = await browserStorage({ webLocks: null }).lock(name, true);
+        Date.now = now;
+        const taken = await browserStorage({ webLocks: null }).lock(name, true);
+        if (taken) await taken();
+        return [Boolean(closed), Boolean(taken)];
+      });
+      assert.deepEqual(afterClockSetBack, [true, true]);
+
+      // A page put away whole as it is left, to be shown again as it was
+      // (the back and forward cache), keeps its lock records: what it was
+      // doing goes on when it comes back, and must find whether its lock is
+      // still its own.
+      const putAway = await page.evaluate(async () => {
+        const name = "lock test put away";
+        const mine = browserStorage({ webLocks: null });
+        const release = await mine.lock(name, true);
+        dispatchEvent(new PageTransitionEvent("pagehide", { persisted: true }));
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        const theirs = await browserStorage({ webLocks: null }).lock(name, true);
+        if (theirs) await theirs();
+        await release();
+        return Boolean(theirs);
+      });
+      assert.equal(putAway, false, "another page took the lock of a page put away");
       await page.close();
     },
   );

@@ -124,10 +124,41 @@ describe("the page's controls", { concurrency: true }, () => {
             await terminalTakesKeys(page, "declined");
             assert.deepEqual(await keptFile(page, "tempfiled.tmp"), leftoverCopy);
 
-            await page.click(`#${way}-copy`);
+            // Clicked twice, as a double click on a slow device comes before the
+            // dialog: the second click does nothing.
+            await page.evaluate((id) => {
+              const dialog = document.getElementById(`${id}-dialog`);
+              window.dialogsShown = 0;
+              const showModal = dialog.showModal;
+              dialog.showModal = () => {
+                ++window.dialogsShown;
+                showModal.call(dialog);
+              };
+              document.getElementById(id).click();
+              document.getElementById(id).click();
+            }, `${way}-copy`);
             await choose(page, `${way}-copy-dialog`, way);
             await waitForSelector(page, "#leftover[hidden]");
             await terminalTakesKeys(page, way);
+            // Once the slot file's lock is had again, a second click's work
+            // would have begun.
+            const afterwards = await page.evaluate(async (id) => {
+              await window.seryukaPage.storage.whileLocked("magicfield.dat", async () => {});
+              await new Promise((resolve) => setTimeout(resolve, 0));
+              return {
+                shown: window.dialogsShown,
+                open: document.getElementById(`${id}-dialog`).open,
+                status: document.getElementById("status").textContent,
+              };
+            }, `${way}-copy`);
+            assert.deepEqual(afterwards, {
+              shown: 1,
+              open: false,
+              status:
+                way === "restore"
+                  ? "magicfield.dat を tempfiled.tmp の中身に戻しました。"
+                  : "tempfiled.tmp を削除しました。",
+            });
             assert.equal(await keptFile(page, "tempfiled.tmp"), null);
             const kept = await keptFile(page, "magicfield.dat");
             assert.deepEqual(kept, way === "restore" ? leftoverCopy : starter);
@@ -143,6 +174,39 @@ describe("the page's controls", { concurrency: true }, () => {
             await page.close();
           });
         }
+
+        it("shows the way out of a copy that a save cut off in this tab leaves", async () => {
+          const page = await openPage(session);
+          // A save that works shows no copy, not even while it is half way.
+          await page.evaluate(() => {
+            const leftover = document.getElementById("leftover");
+            window.leftoverShown = 0;
+            const seen = () => (window.leftoverShown += leftover.hidden ? 0 : 1);
+            new MutationObserver(seen).observe(leftover, { attributes: true });
+          });
+          await answer(page, "I", "O", "1", "Y");
+          const shown = await page.evaluate(async () => {
+            await window.seryukaPage.storage.whileLocked("magicfield.dat", async () => {});
+            await new Promise((resolve) => setTimeout(resolve, 0));
+            return window.leftoverShown;
+          });
+          assert.equal(shown, 0);
+          // The browser's storage refuses the slot file's rewrite once the copy
+          // is in, as a storage that was nearly full does.
+          await page.evaluate(() => {
+            const put = IDBObjectStore.prototype.put;
+            IDBObjectStore.prototype.put = function (value, key) {
+              if (key === "magicfield.dat") throw new DOMException("full", "QuotaExceededError");
+              return put.call(this, value, key);
+            };
+          });
+          await answer(page, "O", "1", "Y");
+          assert.ok(await keptFile(page, "tempfiled.tmp"), (await trimmed(page)).join("\n"));
+          await waitForSelector(page, "#leftover:not([hidden])");
+          // The engine's later pages find none.
+          await page.evaluate(() => window.seryukaPage.storage.remove("tempfiled.tmp"));
+          await page.close();
+        });
 
         it("gives the keys back to the terminal after each control and dialog", async () => {
           const page = await openPage(session);
@@ -270,12 +334,13 @@ describe("the page's controls", { concurrency: true }, () => {
         it("takes back with Backspace what is on screen, across the wrap and full-width", async () => {
           const page = await openPage(session);
           // After "command : " 69 columns leave one at the end of the row, where
-          // a full-width character does not fit: it begins the next row.
-          const typed = "x".repeat(69) + "あいう" + "y".repeat(40);
+          // a full-width character does not fit: it begins the next row. An
+          // emoji takes two columns too.
+          const typed = "x".repeat(69) + "あいう☕" + "y".repeat(40);
           await page.type(typed);
           const wrapped = await trimmed(page);
           assert.ok(wrapped.includes(`command : ${"x".repeat(69)}`), wrapped.join("\n"));
-          assert.ok(wrapped.includes(`あいう${"y".repeat(40)}`), wrapped.join("\n"));
+          assert.ok(wrapped.includes(`あいう☕${"y".repeat(40)}`), wrapped.join("\n"));
           await page.press("Backspace", { times: [...typed].length });
           const rows = await trimmed(page);
           const at = rows.lastIndexOf("command :");
@@ -289,8 +354,11 @@ describe("the page's controls", { concurrency: true }, () => {
         it("copies at Ctrl-C with text selected, and otherwise ends the program to start again", async () => {
           const page = await openPage(session);
           const control = (key) => page.press(key, { control: true });
-          await page.evaluate(() => window.seryukaPage.terminal.selectAll());
-          await control("c");
+          // With Caps Lock on, the key is a capital C.
+          for (const key of ["c", "C"]) {
+            await page.evaluate(() => window.seryukaPage.terminal.selectAll());
+            await control(key);
+          }
           await page.evaluate(() => window.seryukaPage.terminal.clearSelection());
           await page.type("ab");
           await control("c");

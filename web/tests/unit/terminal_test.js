@@ -6,6 +6,7 @@
 
 const assert = require("node:assert/strict");
 const { describe, it } = require("node:test");
+const { Unicode11Addon } = require("@xterm/addon-unicode11");
 const { CookedTerminal, columnsOf } = require("../../terminal.js");
 
 const kColumns = 80;
@@ -103,6 +104,21 @@ async function nextRead(terminal) {
 }
 
 describe("the cooked terminal", () => {
+  it("counts the columns of each character as the terminal draws it, by its Unicode 11 widths", () => {
+    // The page's terminal loads this addon, and draws by its widths.
+    let drawn = null;
+    new Unicode11Addon().activate({ unicode: { register: (widths) => (drawn = widths) } });
+    const differ = [];
+    for (let code = 0x20; code <= 0x10ffff; ++code) {
+      const control = code >= 0x7f && code <= 0x9f;
+      const surrogate = code >= 0xd800 && code <= 0xdfff;
+      if (control || surrogate) continue;
+      const columns = columnsOf(String.fromCodePoint(code));
+      if (columns !== drawn.wcwidth(code)) differ.push(`U+${code.toString(16)}: ${columns}`);
+    }
+    assert.deepEqual(differ.slice(0, 10), [], `${differ.length} characters differ`);
+  });
+
   it("types nothing for keys that type no text, nor for C0 and C1 controls", async () => {
     const typed = [
       ["arrows", "\x1b[A\x1b[B\x1b[C\x1b[D"],
@@ -137,6 +153,8 @@ describe("the cooked terminal", () => {
       { prompt: "command : ", typed: "b".repeat(70) + "ccc" + "ええ" },
       // Full-width characters only, over three rows.
       { prompt: "スロット : ", typed: "魔".repeat(90) },
+      // Emoji that a Japanese input method gives, two columns each.
+      { prompt: "command : ", typed: "a".repeat(67) + "⭐☕🉐✅x" },
       // A combining mark goes with the character before it.
       { prompt: "command : ", typed: "e\u0301".repeat(75) },
     ];
@@ -191,5 +209,9 @@ describe("the cooked terminal", () => {
     assert.equal(await nextRead(terminal), "V");
     terminal.type("\x04");
     assert.equal(await nextRead(terminal), null);
+    // A Ctrl-D typed ahead goes with the lines, as a terminal's flush drops it.
+    terminal.type("\x04");
+    terminal.dropTypedAhead();
+    assert.equal(await nextRead(terminal), "waits");
   });
 });
