@@ -40,7 +40,8 @@ enum class DiskError {
   kSharingViolation,  // ERROR_SHARING_VIOLATION, held past the retries
   kNoLocks,           // ENOLCK, ERROR_NOT_SUPPORTED: a file system without locks
   kMissing,           // ENOENT, ERROR_FILE_NOT_FOUND
-  kLost,              // a write said done that never reaches the disk, as a failing drive's
+  kLost,              // a write, a cut or an open's emptying said done that never reaches
+                      // the disk, as a failing drive's
 };
 
 // The errors an operation of that kind can meet.

@@ -3,7 +3,8 @@
 // lines the player had are on disk whole, in magicfield.dat (old or new) or
 // in tempfiled.tmp (old), and the next start's load and save say what lies
 // there: Error08 while a copy that differs from the file is there, else the
-// save goes through.
+// save goes through. A load that meets a failure says so or reads the slots
+// as they are.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -22,6 +23,7 @@
 #include "storage/slot_store.h"
 #include "storage/store_slot.h"
 #include "storage/stored_slots.h"
+#include "texts.h"
 
 namespace {
 
@@ -347,6 +349,11 @@ TEST(SaveFailure, EachFailingStepHasItsMessage) {
        "magicfield.datが書き込んだとおりに残りません Error11\n"
        "このフォルダのファイルシステムはファイルを正しく保てないようです\n",
        SlotFileAfter::kRestored, CopyAfter::kGone},
+      {"the file cannot be opened to be read back",
+       at(kOpenForReading, kSlotFileName, 1, kRewriteSynced), DiskError::kIo,
+       "magicfield.datが書き込んだとおりに残りません Error11\n"
+       "このフォルダのファイルシステムはファイルを正しく保てないようです\n",
+       SlotFileAfter::kRestored, CopyAfter::kGone},
       // A copy that stays is made the same as the saved file: a spare that
       // the next save overwrites, not what an interrupted save leaves.
       {"the copy cannot be removed", at(kRemove, kCopyFileName), DiskError::kAccess,
@@ -425,6 +432,100 @@ TEST(SaveFailure, TheCopyStaysUntilTheRestoredFileReadsBackWhole) {
   memoryDisk().restart(files);
   EXPECT_TRUE(readStoredSlots({kNextSlot}).interruptedSave);
   expectNextStart(files, states, "after a way back that was lost");
+}
+
+// A file system that says it emptied the file and cut it where the rewrite
+// ends, and kept the old end all the same: the rewrite, shorter than the old
+// file, reads back with bytes after it, and the file gets its lines back.
+TEST(SaveFailure, AFileThatKeepsItsOldEndIsNotKept) {
+  const std::string before = joined({"header\n", emptySlot(1), std::string(300, '9') + "\n"});
+  memoryDisk().reset();
+  memoryDisk().put(kSlotFileName, before);
+  storeSlot(2, someMagics());
+  const std::optional<std::size_t> opened =
+      indexOf(memoryDisk().log(), at(DiskOp::kOpenForWriting, kSlotFileName));
+  const std::optional<std::size_t> cut =
+      indexOf(memoryDisk().log(), at(DiskOp::kCut, kSlotFileName));
+  ASSERT_TRUE(opened && cut);
+  memoryDisk().reset();
+  memoryDisk().put(kSlotFileName, before);
+  memoryDisk().failAt(*opened, DiskError::kLost);
+  memoryDisk().failAt(*cut, DiskError::kLost);
+  EXPECT_EQ(storeOutcomeText(storeSlot(2, someMagics())),
+            "magicfield.datが書き込んだとおりに残りません Error11\n"
+            "このフォルダのファイルシステムはファイルを正しく保てないようです\n");
+  EXPECT_EQ(memoryDisk().contents(kSlotFileName), before);
+  EXPECT_FALSE(memoryDisk().contents(kCopyFileName));
+}
+
+// The slots 1 and 5 of the file: as the report of saved lists reads them,
+// and as the load dialogue does, which opens the file first and reads the
+// slot once it is picked. Nothing when a problem stopped the reading.
+std::optional<std::vector<StoredSlot>> loadedSlots(bool dialogue) {
+  if (!dialogue) {
+    StoredSlots stored = readStoredSlots({1, kNextSlot});
+    if (stored.problem) {
+      EXPECT_TRUE(stored.slots.empty());
+      return std::nullopt;
+    }
+    return stored.slots;
+  }
+  const LoadingFile loading = openForLoading();
+  if (loading.problem) return std::nullopt;
+  std::vector<StoredSlot> slots;
+  for (const int slot : {1, kNextSlot}) {
+    const LoadedSlot loaded = readStoredSlot(loading, slot);
+    if (loaded.problem) return std::nullopt;
+    slots.push_back(loaded.stored);
+  }
+  return slots;
+}
+
+// A load that meets a failure at any step says so, or reads the slots as
+// they are: it never gives a slot the file does not hold, nor leaves one out.
+TEST(LoadFailure, AFailureAtEveryStepIsSaidOrReadsTheSlotsAsTheyAre) {
+  SlotState state;
+  state.slots[0] = someMagics();
+  state.slots[kNextSlot - 1] = kSecondList;
+  for (const bool dialogue : {false, true}) {
+    memoryDisk().reset();
+    memoryDisk().put(kSlotFileName, state.text());
+    loadedSlots(dialogue);
+    const std::vector<DiskStep> steps = memoryDisk().log();
+    for (std::size_t index = 0; index < steps.size(); ++index) {
+      for (const DiskError error : errorsOf(steps[index].op)) {
+        memoryDisk().reset();
+        memoryDisk().put(kSlotFileName, state.text());
+        memoryDisk().failAt(index, error);
+        const std::string when = std::string(dialogue ? "the load dialogue" : "the report") + ", " +
+                                 nameOf(error) + " at operation " + std::to_string(index) + " (" +
+                                 nameOf(steps[index].op) + " " + steps[index].name + ")";
+        const std::optional<std::vector<StoredSlot>> slots = loadedSlots(dialogue);
+        if (!slots) continue;
+        ASSERT_EQ(slots->size(), 2u) << when;
+        for (const StoredSlot& slot : *slots) {
+          EXPECT_EQ(slot.read, SlotRead::kNumbers) << when << ", slot " << slot.slot;
+          EXPECT_EQ(slot.field, state.slots[static_cast<std::size_t>(slot.slot) - 1])
+              << when << ", slot " << slot.slot;
+        }
+      }
+    }
+  }
+}
+
+// A save that lands as a new file, as on a cloud drive, between the load's
+// open and the pick: the slot is read from the new file.
+TEST(Load, ReadsTheSlotFromTheFileAsItIsWhenPicked) {
+  memoryDisk().reset();
+  memoryDisk().put(kSlotFileName, startingFile());
+  const LoadingFile loading = openForLoading();
+  ASSERT_FALSE(loading.problem);
+  memoryDisk().unlink(kSlotFileName);
+  memoryDisk().put(kSlotFileName, slotFileWith(kNextSlot, kSecondList));
+  const LoadedSlot loaded = readStoredSlot(loading, kNextSlot);
+  ASSERT_FALSE(loaded.problem);
+  EXPECT_EQ(loaded.stored.read, SlotRead::kNumbers);
+  EXPECT_EQ(loaded.stored.field, kSecondList);
 }
 
 }  // namespace

@@ -77,7 +77,9 @@ bool writeAllToFile(PlatformFile& file, std::string_view bytes) {
 }
 
 bool cutFileAt(PlatformFile& file, std::uint64_t size) {
-  if (memoryDisk().begin(DiskOp::kCut, file.name) || !file.writable) return false;
+  const std::optional<DiskError> error = memoryDisk().begin(DiskOp::kCut, file.name);
+  if (file.writable && error == DiskError::kLost) return true;
+  if (error || !file.writable) return false;
   memoryDisk().cut(file.inode, size);
   return true;
 }
@@ -138,9 +140,10 @@ FileHandle openForWriting(const char* name, Links /*links*/, bool create) {
   const std::optional<DiskError> error = disk.begin(DiskOp::kOpenForWriting, name);
   std::optional<int> inode = disk.lookUp(name);
   if (create && !inode && (!error || error == DiskError::kNoSpace)) inode = disk.create(name);
-  if (error || !inode) return FileHandle();
+  if ((error && error != DiskError::kLost) || !inode) return FileHandle();
   const MemoryDisk::Inode& file = disk.inode(*inode);
-  if (!file.bytes.empty() || !file.synced.empty()) disk.cut(*inode, 0);
+  // A lost emptying leaves the old bytes, as a file system that ignores O_TRUNC.
+  if (!error && (!file.bytes.empty() || !file.synced.empty())) disk.cut(*inode, 0);
   return FileHandle(new PlatformFile{*inode, name, false, true});
 }
 

@@ -224,6 +224,66 @@ TEST(SaveFault, AFailureAtAnyStepKeepsTheLinesAndIsNoSuccess) {
   }
 }
 
+// The first call named `name` whose line holds `part`, after the call at
+// `after` (-1: from the first call).
+std::optional<Call> callAfter(const std::vector<Call>& calls, int after, const std::string& name,
+                              const std::string& part) {
+  const std::size_t from = after < 0 ? 0 : static_cast<std::size_t>(after) + 1;
+  for (std::size_t i = from; i < calls.size(); ++i) {
+    if (calls[i].name == name && contains(calls[i].line, part)) return calls[i];
+  }
+  return std::nullopt;
+}
+
+// A failure of a call that tells whether a file or a name is on disk is
+// never taken for success, as on the disk in memory (power_loss_test.cc):
+// here the platform's own calls beneath it say what they said.
+TEST(SaveFault, EachFailingFlushCutCloseAndRemovalIsSaid) {
+  REQUIRE_TOOL(kStrace);
+  const SlotFiles files = slotFiles();
+  const std::vector<Call> calls = traceSave();
+  const int rewriteOpened = indexOf(calls, "openat", "O_WRONLY|O_TRUNC|O_NONBLOCK|O_CLOEXEC) = ");
+  ASSERT_GE(rewriteOpened, 0);
+  const std::string copyFailed = "tempfiled.tmpに書き込めません Error04\n";
+  const std::string rewriteFailed = "magicfield.datに書き込めません Error05\n";
+  const std::optional<std::string> untouched = files.before.text();
+  const std::optional<std::string> restored = files.before.lines();
+  const std::optional<std::string> none;
+  const struct {
+    const char* name;
+    const char* part;
+    int after;  // the call it follows
+    std::string message;
+    std::optional<std::string> slotFile;
+    std::optional<std::string> copy;
+  } cases[] = {
+      {"ftruncate", "tempfiled.tmp>", -1, copyFailed, untouched, none},
+      {"fsync", "tempfiled.tmp>", -1, copyFailed, untouched, none},
+      {"close", "tempfiled.tmp>", -1, copyFailed, untouched, none},
+      {"fsync", "<DIR>)", -1, copyFailed, untouched, none},
+      {"ftruncate", "magicfield.dat>", rewriteOpened, rewriteFailed, restored, none},
+      {"fsync", "magicfield.dat>", rewriteOpened, rewriteFailed, restored, none},
+      {"close", "magicfield.dat>", rewriteOpened, rewriteFailed, restored, none},
+      // Kept, and made a copy of the saved file.
+      {"unlink", "tempfiled.tmp", -1, "tempfiled.tmpが削除できませんでした\n" + kSaved,
+       files.after.text(), files.after.text()},
+  };
+  for (const auto& c : cases) {
+    const std::optional<Call> call = callAfter(calls, c.after, c.name, c.part);
+    ASSERT_TRUE(call) << c.name << " " << c.part << ": no such call in the save";
+    ScratchDirectory directory;
+    putSlotFile(directory, files.before.text());
+    const std::string when = "EIO at " + call->line;
+    const ProgramRun run = runSeryuka(
+        directory, kSaveSlot5,
+        injecting(directory, call->name + ":error=EIO:when=" + std::to_string(call->ordinal)));
+    // All that the save says, between its question and the menu.
+    EXPECT_TRUE(contains(run.output, "(y/n) : " + c.message + "command : ")) << when << run.output;
+    EXPECT_EQ(contents(directory, "magicfield.dat"), c.slotFile) << when;
+    EXPECT_EQ(contents(directory, "tempfiled.tmp"), c.copy) << when;
+  }
+}
+
 // A kill cannot show what a power loss would: that each file is flushed to
 // disk, and its name with it, before the other one may be emptied or removed.
 TEST(SaveFault, FlushesEachCopyBeforeTheOtherIsTouched) {

@@ -547,7 +547,10 @@ TEST_P(UnderRules, ASaveALoadAndAFailedSave) {
       fileSystem, directory, saveInput(2),
       {toolPath(kStrace), "-f", "-qq", "-o", "/dev/null", "-P", slotFilePath(directory), "-P",
        directory.path + "/.upload.magicfield.dat", "-e", "inject=write:error=ENOSPC:when=1"});
-  EXPECT_TRUE(contains(failed.output, "magicfield.datに書き込めません Error05\n")) << failed.output;
+  // On a one-way folder the word on it follows the failure too.
+  const std::string said = "magicfield.datに書き込めません Error05\n" +
+                           (fileSystem.oneWay ? kOneWayNotice : std::string());
+  EXPECT_TRUE(contains(failed.output, said + "command : ")) << failed.output;
   EXPECT_FALSE(contains(failed.output, kSaved));
   ASSERT_TRUE(readWholeFile(slotFilePath(directory), text));
   EXPECT_EQ(text, slotFile(0) + "\n");  // the copy's lines: the last one has its line end
