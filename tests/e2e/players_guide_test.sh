@@ -71,7 +71,9 @@ for path in "$work"/guides/*; do
     grep -q -x -F -- "$message" "$work/errors" || fail "$guide quotes $quote, not the program's message"
   done < <(matches '「[^「」]+ Error[0-9]{2}」' "$path")
   while read -r file; do
-    echo "$files" | grep -q -x -F -- "$file" || fail "$guide names $file"
+    # Not echo | grep -q: bash writes each line of the echo on its own, and
+    # a grep that has matched the first and gone fails the second (pipefail).
+    grep -q -x -F -- "$file" <<<"$files" || fail "$guide names $file"
   done < <(matches '[A-Za-z]+\.(dat|tmp)\b' "$path")
   while read -r given; do
     option=${given##* }

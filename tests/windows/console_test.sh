@@ -55,7 +55,13 @@ eventually() {
   return 1
 }
 
-on_screen() { screen | grep -qF -- "$1"; }
+# The screen is taken whole before it is searched: a grep -q that has
+# matched and gone would fail the pipe's writer, and the pipe (pipefail).
+on_screen() {
+  local shown
+  shown=$(screen)
+  grep -qF -- "$1" <<<"$shown"
+}
 in_output() { LC_ALL=C grep -qF -- "$1" "$work/output" 2>/dev/null; }
 ended() { [ -s "$work/status" ]; }
 # prompts_on_screen N, prompts_in_output N: the Nth main menu prompt has shown.
