@@ -24,12 +24,9 @@ trap 'rm -f "$log"' EXIT
 status=0
 # The Windows-only files need the Windows headers, the web ones emscripten's:
 # scripts/build-windows.sh and scripts/build-web.sh check them in their own
-# build trees. One file a run, the tests first: they take longest (GoogleTest's
-# headers), so no core waits at the end on a batch of them.
-{
-  git ls-files '*_test.cc' ':!:*_windows*.cc' ':!:*_web*.cc'
-  git ls-files '*.cc' ':!:*_test.cc' ':!:*_windows*.cc' ':!:*_web*.cc'
-} | xargs -P "$(nproc)" -n 1 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
+# build trees.
+git ls-files '*.cc' ':!:*_windows*.cc' ':!:*_web*.cc' |
+  xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
     >"$log" 2>&1 || status=$?
 # clang-tidy counts what it left out of system headers; the rest is findings.
 grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$log" || true
