@@ -13,10 +13,11 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const http = require("node:http");
 const path = require("node:path");
-const { describe, it, before, after } = require("node:test");
-const { engines, missing, startEngine, requireAll, kWait, kHostName } = require("./harness.js");
+const { it } = require("node:test");
+const { kWait, kHostName } = require("./harness.js");
 const {
   answer,
+  describeInEngines,
   keptFile,
   openPage,
   pagePath,
@@ -423,27 +424,4 @@ function defineTests(engine, session) {
   });
 }
 
-// One browser an engine, shared by its tests; the engines side by side.
-describe("the page", { concurrency: true }, () => {
-  const chosen = process.env.SERYUKA_PAGE_ENGINES?.split(",");
-  for (const engine of engines.filter(({ name }) => !chosen || chosen.includes(name))) {
-    let lacking = missing(engine);
-    if (!lacking && !fs.existsSync(pagePath))
-      lacking = `${pagePath} is not built (scripts/build-web.sh)`;
-    // Its tests one after another: they share the browser's storage.
-    describe(`the page in ${engine.name}`, { skip: !requireAll && lacking, concurrency: 1 }, () => {
-      if (lacking) {
-        it(`has what it needs (SERYUKA_REQUIRE_ALL_TESTS=1)`, () => assert.fail(lacking));
-        return;
-      }
-      let running;
-      before(async () => {
-        running = await startEngine(engine);
-      });
-      after(async () => {
-        await running?.close();
-      });
-      defineTests(engine, () => running);
-    });
-  }
-});
+describeInEngines("the page", defineTests);

@@ -12,20 +12,19 @@ const assert = require("node:assert/strict");
 const crypto = require("node:crypto");
 const fs = require("node:fs");
 const path = require("node:path");
-const { describe, it, before, after } = require("node:test");
+const { it } = require("node:test");
 const {
   answer,
+  describeInEngines,
   keepFile,
   keptFile,
   openPage,
-  pagePath,
   readsSoFar,
   screenRows,
   starter,
   terminalFocused,
   waitForReading,
 } = require("./page_helpers.js");
-const { engines, missing, startEngine, requireAll } = require("./harness.js");
 
 const trimmed = async (page) => (await screenRows(page)).map((row) => row.trimEnd());
 
@@ -75,474 +74,431 @@ async function choose(page, dialog, value) {
 const focusOn = (page, selector) =>
   page.evaluate((selector) => document.querySelector(selector).focus(), selector);
 
-// One browser an engine, shared by its tests; the engines side by side.
-describe("the page's controls", { concurrency: true }, () => {
-  const chosen = process.env.SERYUKA_PAGE_ENGINES?.split(",");
-  for (const engine of engines.filter(({ name }) => !chosen || chosen.includes(name))) {
-    let lacking = missing(engine);
-    if (!lacking && !fs.existsSync(pagePath))
-      lacking = `${pagePath} is not built (scripts/build-web.sh)`;
-    // Its tests one after another: they share the browser's storage.
-    describe(
-      `the page's controls in ${engine.name}`,
-      {
-        skip: !requireAll && lacking,
-        concurrency: 1,
-      },
-      () => {
-        if (lacking) {
-          it("has what it needs (SERYUKA_REQUIRE_ALL_TESTS=1)", () => assert.fail(lacking));
-          return;
-        }
-        let session;
-        before(async () => {
-          session = await startEngine(engine);
-        });
-        after(async () => {
-          await session?.close();
-        });
-        const profile = () => session.profile;
+describeInEngines("the page's controls", (engine, session) => {
+  const profile = () => session().profile;
 
-        for (const way of ["remove", "restore"]) {
-          it(`gets out of a leftover tempfiled.tmp: ${way}, after its confirmation`, async () => {
-            const page = await openPage(session);
-            await keepFile(page, "magicfield.dat", starter);
-            await keepFile(page, "tempfiled.tmp", leftoverCopy);
-            await page.reload();
-            await waitForReading(page);
-            await waitForSelector(page, "#leftover:not([hidden])");
-            await answer(page, "I", "O", "1", "Y");
-            assert.ok(
-              (await trimmed(page)).some((row) =>
-                row.endsWith("tempfiled.tmpが残っています Error08"),
-              ),
-            );
+  for (const way of ["remove", "restore"]) {
+    it(`gets out of a leftover tempfiled.tmp: ${way}, after its confirmation`, async () => {
+      const page = await openPage(session());
+      await keepFile(page, "magicfield.dat", starter);
+      await keepFile(page, "tempfiled.tmp", leftoverCopy);
+      await page.reload();
+      await waitForReading(page);
+      await waitForSelector(page, "#leftover:not([hidden])");
+      await answer(page, "I", "O", "1", "Y");
+      assert.ok(
+        (await trimmed(page)).some((row) => row.endsWith("tempfiled.tmpが残っています Error08")),
+      );
 
-            // Nothing goes without the player's word.
-            await page.click(`#${way}-copy`);
-            await choose(page, `${way}-copy-dialog`, "cancel");
-            await terminalTakesKeys(page, "declined");
-            assert.deepEqual(await keptFile(page, "tempfiled.tmp"), leftoverCopy);
+      // Nothing goes without the player's word.
+      await page.click(`#${way}-copy`);
+      await choose(page, `${way}-copy-dialog`, "cancel");
+      await terminalTakesKeys(page, "declined");
+      assert.deepEqual(await keptFile(page, "tempfiled.tmp"), leftoverCopy);
 
-            // Clicked twice, as a double click on a slow device comes before the
-            // dialog: the second click does nothing.
-            await page.evaluate((id) => {
-              const dialog = document.getElementById(`${id}-dialog`);
-              window.dialogsShown = 0;
-              const showModal = dialog.showModal;
-              dialog.showModal = () => {
-                ++window.dialogsShown;
-                showModal.call(dialog);
-              };
-              document.getElementById(id).click();
-              document.getElementById(id).click();
-            }, `${way}-copy`);
-            await choose(page, `${way}-copy-dialog`, way);
-            await waitForSelector(page, "#leftover[hidden]");
-            await terminalTakesKeys(page, way);
-            // Once the slot file's lock is had again, a second click's work
-            // would have begun.
-            const afterwards = await page.evaluate(async (id) => {
-              await window.seryukaPage.storage.whileLocked("magicfield.dat", async () => {});
-              await new Promise((resolve) => setTimeout(resolve, 0));
-              return {
-                shown: window.dialogsShown,
-                open: document.getElementById(`${id}-dialog`).open,
-                status: document.getElementById("status").textContent,
-              };
-            }, `${way}-copy`);
-            assert.deepEqual(afterwards, {
-              shown: 1,
-              open: false,
-              status:
-                way === "restore"
-                  ? "magicfield.dat を tempfiled.tmp の中身に戻しました。"
-                  : "tempfiled.tmp を削除しました。",
-            });
-            assert.equal(await keptFile(page, "tempfiled.tmp"), null);
-            const kept = await keptFile(page, "magicfield.dat");
-            assert.deepEqual(kept, way === "restore" ? leftoverCopy : starter);
+      // Clicked twice, as a double click on a slow device comes before the
+      // dialog: the second click does nothing.
+      await page.evaluate((id) => {
+        const dialog = document.getElementById(`${id}-dialog`);
+        window.dialogsShown = 0;
+        const showModal = dialog.showModal;
+        dialog.showModal = () => {
+          ++window.dialogsShown;
+          showModal.call(dialog);
+        };
+        document.getElementById(id).click();
+        document.getElementById(id).click();
+      }, `${way}-copy`);
+      await choose(page, `${way}-copy-dialog`, way);
+      await waitForSelector(page, "#leftover[hidden]");
+      await terminalTakesKeys(page, way);
+      // Once the slot file's lock is had again, a second click's work
+      // would have begun.
+      const afterwards = await page.evaluate(async (id) => {
+        await window.seryukaPage.storage.whileLocked("magicfield.dat", async () => {});
+        await new Promise((resolve) => setTimeout(resolve, 0));
+        return {
+          shown: window.dialogsShown,
+          open: document.getElementById(`${id}-dialog`).open,
+          status: document.getElementById("status").textContent,
+        };
+      }, `${way}-copy`);
+      assert.deepEqual(afterwards, {
+        shown: 1,
+        open: false,
+        status:
+          way === "restore"
+            ? "magicfield.dat を tempfiled.tmp の中身に戻しました。"
+            : "tempfiled.tmp を削除しました。",
+      });
+      assert.equal(await keptFile(page, "tempfiled.tmp"), null);
+      const kept = await keptFile(page, "magicfield.dat");
+      assert.deepEqual(kept, way === "restore" ? leftoverCopy : starter);
 
-            // The next save works, and keeps what was put back.
-            await answer(page, "O", "1", "Y");
-            assert.ok((await trimmed(page)).some((row) => row.endsWith("書き込みました")));
-            const saved = (await keptFile(page, "magicfield.dat")).toString("latin1").split("\n");
-            assert.equal(
-              saved[3],
-              (way === "restore" ? copyLines : starter.toString("latin1").split("\n"))[3],
-            );
-            await page.close();
-          });
-        }
-
-        it("shows the way out of a copy that a save cut off in this tab leaves", async () => {
-          const page = await openPage(session);
-          // A save that works shows no copy, not even while it is half way.
-          await page.evaluate(() => {
-            const leftover = document.getElementById("leftover");
-            window.leftoverShown = 0;
-            const seen = () => (window.leftoverShown += leftover.hidden ? 0 : 1);
-            new MutationObserver(seen).observe(leftover, { attributes: true });
-          });
-          await answer(page, "I", "O", "1", "Y");
-          const shown = await page.evaluate(async () => {
-            await window.seryukaPage.storage.whileLocked("magicfield.dat", async () => {});
-            await new Promise((resolve) => setTimeout(resolve, 0));
-            return window.leftoverShown;
-          });
-          assert.equal(shown, 0);
-          // The browser's storage refuses the slot file's rewrite once the copy
-          // is in, as a storage that was nearly full does.
-          await page.evaluate(() => {
-            const put = IDBObjectStore.prototype.put;
-            IDBObjectStore.prototype.put = function (value, key) {
-              if (key === "magicfield.dat") throw new DOMException("full", "QuotaExceededError");
-              return put.call(this, value, key);
-            };
-          });
-          await answer(page, "O", "1", "Y");
-          assert.ok(await keptFile(page, "tempfiled.tmp"), (await trimmed(page)).join("\n"));
-          await waitForSelector(page, "#leftover:not([hidden])");
-          // The engine's later pages find none.
-          await page.evaluate(() => window.seryukaPage.storage.remove("tempfiled.tmp"));
-          await page.close();
-        });
-
-        it("gives the keys back to the terminal after each control and dialog", async () => {
-          const page = await openPage(session);
-          const controls = [
-            ["the download, clicked", () => page.click("#download")],
-            [
-              "the download, from the keyboard",
-              async () => {
-                await focusOn(page, "#download");
-                await page.press("Enter");
-              },
-            ],
-            [
-              "the upload, declined",
-              async () => {
-                await upload(page, profile(), starter);
-                await choose(page, "replace", "cancel");
-              },
-            ],
-            [
-              "the upload, closed with Escape",
-              async () => {
-                await upload(page, profile(), starter);
-                await page.press("Escape");
-                await page.waitFor(() => !document.getElementById("replace").open);
-              },
-            ],
-            [
-              "the upload, taken",
-              async () => {
-                await upload(page, profile(), starter);
-                await choose(page, "replace", "replace");
-                await page.waitFor(() => document.getElementById("status").textContent !== "");
-              },
-            ],
-          ];
-          for (const [name, use] of controls) {
-            // Firefox's download panel takes the window's focus.
-            await page.front();
-            await use();
-            await terminalTakesKeys(page, name);
-          }
-          await answer(page, "S");
-          assert.ok((await trimmed(page)).includes("command : S"));
-          await page.close();
-        });
-
-        it("moves with Tab through the controls and out of the terminal, and opens with Space", async () => {
-          const page = await openPage(session);
-          const focused = () =>
-            page.evaluate(() =>
-              document.activeElement === window.seryukaPage.terminal.textarea
-                ? "terminal"
-                : document.activeElement.id,
-            );
-          // Space on the open control asks for a file, as a click does.
-          await page.evaluate(() => {
-            window.chosen = 0;
-            document.getElementById("upload").addEventListener("click", (event) => {
-              ++window.chosen;
-              event.preventDefault(); // no chooser in a headless test
-            });
-          });
-          const order = [];
-          const press = async (key, shift = false) => {
-            await page.press(key, { shift });
-            order.push(await focused());
-          };
-          await focusOn(page, "#download");
-          await press("Tab");
-          await page.press(" ");
-          assert.equal(await page.evaluate(() => window.chosen), 1);
-          await press("Tab");
-          await press("Tab", true);
-          await press("Tab");
-          // The program got no Tab, nor anything else.
-          await answer(page, "S");
-          assert.ok((await trimmed(page)).includes("command : S"));
-          // The last control: Tab leaves the page.
-          await press("Tab");
-          assert.deepEqual(order.slice(0, 4), ["open", "terminal", "open", "terminal"]);
-          assert.notEqual(order[4], "terminal", "Tab leaves the terminal");
-          await page.close();
-        });
-
-        it("types nothing for keys that type no text, nor for a paste of C1 controls", async () => {
-          const page = await openPage(session);
-          await page.type("S");
-          const keys = [
-            "ArrowLeft",
-            "ArrowUp",
-            "ArrowRight",
-            "ArrowDown",
-            "Home",
-            "End",
-            "PageUp",
-            "PageDown",
-            "Insert",
-            "Delete",
-            "F1",
-            "F5",
-            "F12",
-            "Escape",
-            "Tab",
-          ];
-          for (const key of keys) {
-            await page.evaluate(() => window.seryukaPage.terminal.focus());
-            await page.press(key);
-          }
-          // A paste of a C1 CSI that would clear the screen and one that asks
-          // where the cursor is, which the terminal would answer as typed.
-          await page.evaluate(() => window.seryukaPage.terminal.paste("M\u009b2J\u009b6n\u0085"));
-          await page.evaluate(() => window.seryukaPage.terminal.focus());
-          await answer(page, "");
-          const rows = await trimmed(page);
-          assert.ok(rows.includes("command : SM2J6n"), rows.join("\n"));
-          assert.ok(
-            rows.some((row) => row.includes("セリュカ シミュレータ")),
-            "the screen is not cleared",
-          );
-          assert.ok(rows.includes("魔法セットルーチン"), rows.join("\n"));
-          await page.close();
-        });
-
-        it("takes back with Backspace what is on screen, across the wrap and full-width", async () => {
-          const page = await openPage(session);
-          // After "command : " 69 columns leave one at the end of the row, where
-          // a full-width character does not fit: it begins the next row. An
-          // emoji takes two columns too.
-          const typed = "x".repeat(69) + "あいう☕" + "y".repeat(40);
-          await page.type(typed);
-          const wrapped = await trimmed(page);
-          assert.ok(wrapped.includes(`command : ${"x".repeat(69)}`), wrapped.join("\n"));
-          assert.ok(wrapped.includes(`あいう☕${"y".repeat(40)}`), wrapped.join("\n"));
-          await page.press("Backspace", { times: [...typed].length });
-          const rows = await trimmed(page);
-          const at = rows.lastIndexOf("command :");
-          assert.ok(at >= 0, rows.join("\n"));
-          assert.deepEqual(rows.slice(at + 1).filter(Boolean), [], rows.join("\n"));
-          await answer(page, "S");
-          assert.ok((await trimmed(page)).includes("command : S"));
-          await page.close();
-        });
-
-        it("copies at Ctrl-C with text selected, and otherwise ends the program to start again", async () => {
-          const page = await openPage(session);
-          const control = (key) => page.press(key, { control: true });
-          // With Caps Lock on, the key is a capital C.
-          for (const key of ["c", "C"]) {
-            await page.evaluate(() => window.seryukaPage.terminal.selectAll());
-            await control(key);
-          }
-          await page.evaluate(() => window.seryukaPage.terminal.clearSelection());
-          await page.type("ab");
-          await control("c");
-          await waitForSelector(page, "#restart:not([hidden])");
-          // The terminal draws what it is given a moment later.
-          await waitForScreen(page, "[seryuka を中断しました。Enter キーでもう一度始めます]");
-          const rows = await trimmed(page);
-          assert.equal(
-            rows.filter((row) => row.startsWith("command : ")).length,
-            1,
-            rows.join("\n"),
-          );
-          assert.ok(rows.includes("command : ab^C"), rows.join("\n"));
-          assert.ok(
-            rows.includes("[seryuka を中断しました。Enter キーでもう一度始めます]"),
-            rows.join("\n"),
-          );
-
-          await page.click("#restart");
-          await waitForReading(page);
-          await terminalTakesKeys(page, "the restart");
-          await answer(page, "S");
-          const banners = (await screenRows(page)).filter((row) =>
-            row.includes("セリュカ シミュレータ"),
-          );
-          assert.equal(banners.length, 2);
-          assert.ok((await trimmed(page)).includes("魔法セットルーチン"));
-          await page.close();
-        });
-
-        it("drops an answer typed ahead of its prompt: S and E at once leave the set menu's prompt", async () => {
-          const page = await openPage(session);
-          const reads = await readsSoFar(page);
-          await page.evaluate(() => window.seryukaPage.terminal.paste("S\rE\r"));
-          await waitForReading(page, reads);
-          // The program waits at the set menu still, however long it is given.
-          await new Promise((resolve) => setTimeout(resolve, 200));
-          const rows = (await trimmed(page)).filter(Boolean);
-          assert.equal(rows.at(-1), "command :", rows.join("\n"));
-          assert.equal(rows.at(-2), "処理内容の選択 ( H:Help )", rows.join("\n"));
-          assert.equal(await readsSoFar(page), reads + 1);
-          await page.close();
-        });
-
-        it("warns of an upload that holds no slot line before it replaces anything", async () => {
-          const page = await openPage(session);
-          const before = await keptFile(page, "magicfield.dat");
-          const withCrLf = Buffer.from(
-            starter.toString("latin1").replaceAll("\n", "\r\n"),
-            "latin1",
-          );
-          const files = [
-            ["random bytes", crypto.randomBytes(4096), true],
-            ["an empty file", Buffer.alloc(0), true],
-            [
-              "the header alone",
-              Buffer.from(starter.toString("latin1").split("\n")[0] + "\n", "latin1"),
-              true,
-            ],
-            ["a slot file", starter, false],
-            ["a slot file with CR LF", withCrLf, false],
-          ];
-          for (const [name, bytes, warned] of files) {
-            await upload(page, profile(), bytes);
-            const shown = await page.evaluate(
-              () => !document.querySelector("#replace .warning").hidden,
-            );
-            assert.equal(shown, warned, name);
-            await choose(page, "replace", "cancel");
-          }
-          assert.deepEqual(await keptFile(page, "magicfield.dat"), before);
-          await page.close();
-        });
-
-        it("puts the starter file back for a missing or empty one, never over the player's", async () => {
-          const page = await openPage(session);
-          const mine = Buffer.from("mine\n", "latin1");
-          for (const [kept, after] of [
-            [Buffer.alloc(0), starter],
-            [null, starter],
-            [mine, mine],
-          ]) {
-            if (kept === null)
-              await page.evaluate(() => window.seryukaPage.storage.remove("magicfield.dat"));
-            else await keepFile(page, "magicfield.dat", kept);
-            await page.reload();
-            await waitForReading(page);
-            assert.deepEqual(await keptFile(page, "magicfield.dat"), after);
-          }
-          // The site's data cleared under a running page is told as the
-          // browser's, beside the program's own message.
-          await page.evaluate(() => window.seryukaPage.storage.remove("magicfield.dat"));
-          await answer(page, "I", "I");
-          assert.ok((await trimmed(page)).includes("magicfield.datが開けません Error01"));
-          const told = await page.evaluate(() => {
-            const line = document.getElementById("storage-status");
-            return line.hidden ? "" : line.textContent;
-          });
-          assert.match(told, /サイトのデータが消されたようです/);
-          await page.close();
-        });
-
-        // Where no touch screen can be emulated: the layout at the phone's
-        // size, and the bar's keys clicked from the page's script; not taps.
-        // Said so rather than skipped: a skip fails where every test is required.
-        it("fits the 80 columns and an answer bar on a phone, in both orientations", async (t) => {
-          const touch = engine.can.touch;
-          if (!touch) {
-            t.diagnostic(
-              `${engine.name}: no touch screen can be emulated here; the layout at a phone's size ` +
-                "and the answer bar's keys are checked, not taps",
-            );
-          }
-          for (const [width, height] of [
-            [390, 844],
-            [844, 390],
-          ]) {
-            const page = await openPage(session);
-            // Chromium loads the page again for a touch screen; the others
-            // fit it to the new size at the next frame.
-            await page.viewport(width, height, { touch });
-            await waitForReading(page);
-            await page.evaluate(
-              () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
-            );
-            const layout = await page.evaluate(() => {
-              const box = (selector) => document.querySelector(selector).getBoundingClientRect();
-              const names = [...document.querySelectorAll("#answers button")].map(
-                (button) => button.getAttribute("aria-label") || button.textContent,
-              );
-              return {
-                scrolls:
-                  document.documentElement.scrollWidth > document.documentElement.clientWidth,
-                screen: box("#terminal .xterm-screen").right,
-                terminal: box("#terminal").right,
-                page: document.documentElement.clientWidth,
-                columns: window.seryukaPage.terminal.cols,
-                bar: document.getElementById("answers").offsetParent !== null,
-                names,
-              };
-            });
-            const size = `${width}x${height}`;
-            assert.equal(layout.scrolls, false, `${size}: the page scrolls sideways`);
-            if (layout.page > width && !engine.can.phoneWidth) {
-              t.diagnostic(
-                `${engine.name}: its window goes no narrower: asked for ${size}, the page is ` +
-                  `${layout.page} pixels wide, and its layout is checked at that width`,
-              );
-            } else
-              assert.ok(layout.page <= width, `${size}: the page is ${layout.page} pixels wide`);
-            assert.equal(layout.columns, 80);
-            assert.ok(
-              layout.screen <= layout.terminal && layout.terminal <= layout.page,
-              JSON.stringify(layout),
-            );
-            assert.equal(layout.bar, touch, `${size}: the answer bar shows on touch screens alone`);
-            const keys = [..."SMVRBIOEHYN", ..."1234567890", "-", ".", "Backspace", "Enter"];
-            assert.deepEqual([...layout.names].sort(), [...keys].sort());
-
-            // Taps type as keys do, and leave the on-screen keyboard closed.
-            await page.evaluate(() => document.activeElement.blur());
-            const press = (key) =>
-              touch
-                ? page.tap(`#answers button[data-key="${key}"]`)
-                : page.evaluate(
-                    (key) => document.querySelector(`#answers button[data-key="${key}"]`).click(),
-                    key,
-                  );
-            for (const key of ["E", "Backspace", "S"]) await press(key);
-            const reads = await readsSoFar(page);
-            await press("Enter");
-            await waitForReading(page, reads);
-            assert.ok((await trimmed(page)).includes("command : S"));
-            assert.ok((await trimmed(page)).includes("魔法セットルーチン"));
-            if (touch) {
-              assert.equal(await terminalFocused(page), false, `${size}: a tap took the focus`);
-              // A tap on the terminal brings the on-screen keyboard.
-              await page.tap("#terminal");
-              assert.ok(await terminalFocused(page));
-            }
-            await page.close();
-          }
-        });
-      },
-    );
+      // The next save works, and keeps what was put back.
+      await answer(page, "O", "1", "Y");
+      assert.ok((await trimmed(page)).some((row) => row.endsWith("書き込みました")));
+      const saved = (await keptFile(page, "magicfield.dat")).toString("latin1").split("\n");
+      assert.equal(
+        saved[3],
+        (way === "restore" ? copyLines : starter.toString("latin1").split("\n"))[3],
+      );
+      await page.close();
+    });
   }
+
+  it("shows the way out of a copy that a save cut off in this tab leaves", async () => {
+    const page = await openPage(session());
+    // A save that works shows no copy, not even while it is half way.
+    await page.evaluate(() => {
+      const leftover = document.getElementById("leftover");
+      window.leftoverShown = 0;
+      const seen = () => (window.leftoverShown += leftover.hidden ? 0 : 1);
+      new MutationObserver(seen).observe(leftover, { attributes: true });
+    });
+    await answer(page, "I", "O", "1", "Y");
+    const shown = await page.evaluate(async () => {
+      await window.seryukaPage.storage.whileLocked("magicfield.dat", async () => {});
+      await new Promise((resolve) => setTimeout(resolve, 0));
+      return window.leftoverShown;
+    });
+    assert.equal(shown, 0);
+    // The browser's storage refuses the slot file's rewrite once the copy
+    // is in, as a storage that was nearly full does.
+    await page.evaluate(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (value, key) {
+        if (key === "magicfield.dat") throw new DOMException("full", "QuotaExceededError");
+        return put.call(this, value, key);
+      };
+    });
+    await answer(page, "O", "1", "Y");
+    assert.ok(await keptFile(page, "tempfiled.tmp"), (await trimmed(page)).join("\n"));
+    await waitForSelector(page, "#leftover:not([hidden])");
+    // The engine's later pages find none.
+    await page.evaluate(() => window.seryukaPage.storage.remove("tempfiled.tmp"));
+    await page.close();
+  });
+
+  it("gives the keys back to the terminal after each control and dialog", async () => {
+    const page = await openPage(session());
+    const controls = [
+      ["the download, clicked", () => page.click("#download")],
+      [
+        "the download, from the keyboard",
+        async () => {
+          await focusOn(page, "#download");
+          await page.press("Enter");
+        },
+      ],
+      [
+        "the upload, declined",
+        async () => {
+          await upload(page, profile(), starter);
+          await choose(page, "replace", "cancel");
+        },
+      ],
+      [
+        "the upload, closed with Escape",
+        async () => {
+          await upload(page, profile(), starter);
+          await page.press("Escape");
+          await page.waitFor(() => !document.getElementById("replace").open);
+        },
+      ],
+      [
+        "the upload, taken",
+        async () => {
+          await upload(page, profile(), starter);
+          await choose(page, "replace", "replace");
+          await page.waitFor(() => document.getElementById("status").textContent !== "");
+        },
+      ],
+    ];
+    for (const [name, use] of controls) {
+      // Firefox's download panel takes the window's focus.
+      await page.front();
+      await use();
+      await terminalTakesKeys(page, name);
+    }
+    await answer(page, "S");
+    assert.ok((await trimmed(page)).includes("command : S"));
+    await page.close();
+  });
+
+  it("moves with Tab through the controls and out of the terminal, and opens with Space", async () => {
+    const page = await openPage(session());
+    const focused = () =>
+      page.evaluate(() =>
+        document.activeElement === window.seryukaPage.terminal.textarea
+          ? "terminal"
+          : document.activeElement.id,
+      );
+    // Space on the open control asks for a file, as a click does.
+    await page.evaluate(() => {
+      window.chosen = 0;
+      document.getElementById("upload").addEventListener("click", (event) => {
+        ++window.chosen;
+        event.preventDefault(); // no chooser in a headless test
+      });
+    });
+    const order = [];
+    const press = async (key, shift = false) => {
+      await page.press(key, { shift });
+      order.push(await focused());
+    };
+    await focusOn(page, "#download");
+    await press("Tab");
+    await page.press(" ");
+    assert.equal(await page.evaluate(() => window.chosen), 1);
+    await press("Tab");
+    await press("Tab", true);
+    await press("Tab");
+    // The program got no Tab, nor anything else.
+    await answer(page, "S");
+    assert.ok((await trimmed(page)).includes("command : S"));
+    // The last control: Tab leaves the page.
+    await press("Tab");
+    assert.deepEqual(order.slice(0, 4), ["open", "terminal", "open", "terminal"]);
+    assert.notEqual(order[4], "terminal", "Tab leaves the terminal");
+    await page.close();
+  });
+
+  it("types nothing for keys that type no text, nor for a paste of C1 controls", async () => {
+    const page = await openPage(session());
+    await page.type("S");
+    const keys = [
+      "ArrowLeft",
+      "ArrowUp",
+      "ArrowRight",
+      "ArrowDown",
+      "Home",
+      "End",
+      "PageUp",
+      "PageDown",
+      "Insert",
+      "Delete",
+      "F1",
+      "F5",
+      "F12",
+      "Escape",
+      "Tab",
+    ];
+    for (const key of keys) {
+      await page.evaluate(() => window.seryukaPage.terminal.focus());
+      await page.press(key);
+    }
+    // A paste of a C1 CSI that would clear the screen and one that asks
+    // where the cursor is, which the terminal would answer as typed.
+    await page.evaluate(() => window.seryukaPage.terminal.paste("M\u009b2J\u009b6n\u0085"));
+    await page.evaluate(() => window.seryukaPage.terminal.focus());
+    await answer(page, "");
+    const rows = await trimmed(page);
+    assert.ok(rows.includes("command : SM2J6n"), rows.join("\n"));
+    assert.ok(
+      rows.some((row) => row.includes("セリュカ シミュレータ")),
+      "the screen is not cleared",
+    );
+    assert.ok(rows.includes("魔法セットルーチン"), rows.join("\n"));
+    await page.close();
+  });
+
+  it("takes back with Backspace what is on screen, across the wrap and full-width", async () => {
+    const page = await openPage(session());
+    // After "command : " 69 columns leave one at the end of the row, where
+    // a full-width character does not fit: it begins the next row. An
+    // emoji takes two columns too.
+    const typed = "x".repeat(69) + "あいう☕" + "y".repeat(40);
+    await page.type(typed);
+    const wrapped = await trimmed(page);
+    assert.ok(wrapped.includes(`command : ${"x".repeat(69)}`), wrapped.join("\n"));
+    assert.ok(wrapped.includes(`あいう☕${"y".repeat(40)}`), wrapped.join("\n"));
+    await page.press("Backspace", { times: [...typed].length });
+    const rows = await trimmed(page);
+    const at = rows.lastIndexOf("command :");
+    assert.ok(at >= 0, rows.join("\n"));
+    assert.deepEqual(rows.slice(at + 1).filter(Boolean), [], rows.join("\n"));
+    await answer(page, "S");
+    assert.ok((await trimmed(page)).includes("command : S"));
+    await page.close();
+  });
+
+  it("copies at Ctrl-C with text selected, and otherwise ends the program to start again", async () => {
+    const page = await openPage(session());
+    const control = (key) => page.press(key, { control: true });
+    // With Caps Lock on, the key is a capital C.
+    for (const key of ["c", "C"]) {
+      await page.evaluate(() => window.seryukaPage.terminal.selectAll());
+      await control(key);
+    }
+    await page.evaluate(() => window.seryukaPage.terminal.clearSelection());
+    await page.type("ab");
+    await control("c");
+    await waitForSelector(page, "#restart:not([hidden])");
+    // The terminal draws what it is given a moment later.
+    await waitForScreen(page, "[seryuka を中断しました。Enter キーでもう一度始めます]");
+    const rows = await trimmed(page);
+    assert.equal(rows.filter((row) => row.startsWith("command : ")).length, 1, rows.join("\n"));
+    assert.ok(rows.includes("command : ab^C"), rows.join("\n"));
+    assert.ok(
+      rows.includes("[seryuka を中断しました。Enter キーでもう一度始めます]"),
+      rows.join("\n"),
+    );
+
+    await page.click("#restart");
+    await waitForReading(page);
+    await terminalTakesKeys(page, "the restart");
+    await answer(page, "S");
+    const banners = (await screenRows(page)).filter((row) => row.includes("セリュカ シミュレータ"));
+    assert.equal(banners.length, 2);
+    assert.ok((await trimmed(page)).includes("魔法セットルーチン"));
+    await page.close();
+  });
+
+  it("drops an answer typed ahead of its prompt: S and E at once leave the set menu's prompt", async () => {
+    const page = await openPage(session());
+    const reads = await readsSoFar(page);
+    await page.evaluate(() => window.seryukaPage.terminal.paste("S\rE\r"));
+    await waitForReading(page, reads);
+    // The program waits at the set menu still, however long it is given.
+    await new Promise((resolve) => setTimeout(resolve, 200));
+    const rows = (await trimmed(page)).filter(Boolean);
+    assert.equal(rows.at(-1), "command :", rows.join("\n"));
+    assert.equal(rows.at(-2), "処理内容の選択 ( H:Help )", rows.join("\n"));
+    assert.equal(await readsSoFar(page), reads + 1);
+    await page.close();
+  });
+
+  it("warns of an upload that holds no slot line before it replaces anything", async () => {
+    const page = await openPage(session());
+    const before = await keptFile(page, "magicfield.dat");
+    const withCrLf = Buffer.from(starter.toString("latin1").replaceAll("\n", "\r\n"), "latin1");
+    const files = [
+      ["random bytes", crypto.randomBytes(4096), true],
+      ["an empty file", Buffer.alloc(0), true],
+      [
+        "the header alone",
+        Buffer.from(starter.toString("latin1").split("\n")[0] + "\n", "latin1"),
+        true,
+      ],
+      ["a slot file", starter, false],
+      ["a slot file with CR LF", withCrLf, false],
+    ];
+    for (const [name, bytes, warned] of files) {
+      await upload(page, profile(), bytes);
+      const shown = await page.evaluate(() => !document.querySelector("#replace .warning").hidden);
+      assert.equal(shown, warned, name);
+      await choose(page, "replace", "cancel");
+    }
+    assert.deepEqual(await keptFile(page, "magicfield.dat"), before);
+    await page.close();
+  });
+
+  it("puts the starter file back for a missing or empty one, never over the player's", async () => {
+    const page = await openPage(session());
+    const mine = Buffer.from("mine\n", "latin1");
+    for (const [kept, after] of [
+      [Buffer.alloc(0), starter],
+      [null, starter],
+      [mine, mine],
+    ]) {
+      if (kept === null)
+        await page.evaluate(() => window.seryukaPage.storage.remove("magicfield.dat"));
+      else await keepFile(page, "magicfield.dat", kept);
+      await page.reload();
+      await waitForReading(page);
+      assert.deepEqual(await keptFile(page, "magicfield.dat"), after);
+    }
+    // The site's data cleared under a running page is told as the
+    // browser's, beside the program's own message.
+    await page.evaluate(() => window.seryukaPage.storage.remove("magicfield.dat"));
+    await answer(page, "I", "I");
+    assert.ok((await trimmed(page)).includes("magicfield.datが開けません Error01"));
+    const told = await page.evaluate(() => {
+      const line = document.getElementById("storage-status");
+      return line.hidden ? "" : line.textContent;
+    });
+    assert.match(told, /サイトのデータが消されたようです/);
+    await page.close();
+  });
+
+  // Where no touch screen can be emulated: the layout at the phone's
+  // size, and the bar's keys clicked from the page's script; not taps.
+  // Said so rather than skipped: a skip fails where every test is required.
+  it("fits the 80 columns and an answer bar on a phone, in both orientations", async (t) => {
+    const touch = engine.can.touch;
+    if (!touch) {
+      t.diagnostic(
+        `${engine.name}: no touch screen can be emulated here; the layout at a phone's size ` +
+          "and the answer bar's keys are checked, not taps",
+      );
+    }
+    for (const [width, height] of [
+      [390, 844],
+      [844, 390],
+    ]) {
+      const page = await openPage(session());
+      // Chromium loads the page again for a touch screen; the others
+      // fit it to the new size at the next frame.
+      await page.viewport(width, height, { touch });
+      await waitForReading(page);
+      await page.evaluate(
+        () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+      );
+      const layout = await page.evaluate(() => {
+        const box = (selector) => document.querySelector(selector).getBoundingClientRect();
+        const names = [...document.querySelectorAll("#answers button")].map(
+          (button) => button.getAttribute("aria-label") || button.textContent,
+        );
+        return {
+          scrolls: document.documentElement.scrollWidth > document.documentElement.clientWidth,
+          screen: box("#terminal .xterm-screen").right,
+          terminal: box("#terminal").right,
+          page: document.documentElement.clientWidth,
+          columns: window.seryukaPage.terminal.cols,
+          bar: document.getElementById("answers").offsetParent !== null,
+          names,
+        };
+      });
+      const size = `${width}x${height}`;
+      assert.equal(layout.scrolls, false, `${size}: the page scrolls sideways`);
+      if (layout.page > width && !engine.can.phoneWidth) {
+        t.diagnostic(
+          `${engine.name}: its window goes no narrower: asked for ${size}, the page is ` +
+            `${layout.page} pixels wide, and its layout is checked at that width`,
+        );
+      } else assert.ok(layout.page <= width, `${size}: the page is ${layout.page} pixels wide`);
+      assert.equal(layout.columns, 80);
+      assert.ok(
+        layout.screen <= layout.terminal && layout.terminal <= layout.page,
+        JSON.stringify(layout),
+      );
+      assert.equal(layout.bar, touch, `${size}: the answer bar shows on touch screens alone`);
+      const keys = [..."SMVRBIOEHYN", ..."1234567890", "-", ".", "Backspace", "Enter"];
+      assert.deepEqual([...layout.names].sort(), [...keys].sort());
+
+      // Taps type as keys do, and leave the on-screen keyboard closed.
+      await page.evaluate(() => document.activeElement.blur());
+      const press = (key) =>
+        touch
+          ? page.tap(`#answers button[data-key="${key}"]`)
+          : page.evaluate(
+              (key) => document.querySelector(`#answers button[data-key="${key}"]`).click(),
+              key,
+            );
+      for (const key of ["E", "Backspace", "S"]) await press(key);
+      const reads = await readsSoFar(page);
+      await press("Enter");
+      await waitForReading(page, reads);
+      assert.ok((await trimmed(page)).includes("command : S"));
+      assert.ok((await trimmed(page)).includes("魔法セットルーチン"));
+      if (touch) {
+        assert.equal(await terminalFocused(page), false, `${size}: a tap took the focus`);
+        // A tap on the terminal brings the on-screen keyboard.
+        await page.tap("#terminal");
+        assert.ok(await terminalFocused(page));
+      }
+      await page.close();
+    }
+  });
 });

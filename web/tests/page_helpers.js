@@ -2,8 +2,11 @@
 // screen, its waits for an answer, the files it keeps.
 "use strict";
 
+const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
+const { describe, it, before, after } = require("node:test");
+const { engines, missing, startEngine, requireAll } = require("./harness.js");
 
 const pagePath = path.resolve(process.env.SERYUKA_PAGE || "build-web/seryuka.html");
 const pageUrl = `file://${pagePath}`;
@@ -74,8 +77,42 @@ async function openPage(engine, url = pageUrl) {
 const terminalFocused = (page) =>
   page.evaluate(() => document.activeElement === window.seryukaPage.terminal.textarea);
 
+// The suite `title`, with `define(engine, session)`'s tests once for each
+// engine (SERYUKA_PAGE_ENGINES picks some): one browser an engine, shared by
+// its tests one after another, as they share its storage; the engines side
+// by side. session() is the engine's running browser.
+function describeInEngines(title, define) {
+  describe(title, { concurrency: true }, () => {
+    const chosen = process.env.SERYUKA_PAGE_ENGINES?.split(",");
+    for (const engine of engines.filter(({ name }) => !chosen || chosen.includes(name))) {
+      let lacking = missing(engine);
+      if (!lacking && !fs.existsSync(pagePath))
+        lacking = `${pagePath} is not built (scripts/build-web.sh)`;
+      describe(
+        `${title} in ${engine.name}`,
+        { skip: !requireAll && lacking, concurrency: 1 },
+        () => {
+          if (lacking) {
+            it("has what it needs (SERYUKA_REQUIRE_ALL_TESTS=1)", () => assert.fail(lacking));
+            return;
+          }
+          let running;
+          before(async () => {
+            running = await startEngine(engine);
+          });
+          after(async () => {
+            await running?.close();
+          });
+          define(engine, () => running);
+        },
+      );
+    }
+  });
+}
+
 module.exports = {
   answer,
+  describeInEngines,
   keepFile,
   keptFile,
   openPage,
