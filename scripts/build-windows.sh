@@ -47,9 +47,13 @@ trap 'rm -rf "$tidy_dir"' EXIT
 sed -E 's# -Winvalid-pch -include [^ "]*/cmake_pch\.hxx##' "$build/compile_commands.json" \
   >"$tidy_dir/compile_commands.json"
 tidy_status=0
+# With tcmalloc where it is installed, as scripts/lint.sh runs it: faster.
+tcmalloc=/usr/lib/$(clang++ -print-multiarch)/libtcmalloc_minimal.so.4
+[ -e "$tcmalloc" ] || tcmalloc=""
 # shellcheck disable=SC2086
 (cd "$root" && find src tests -name '*_windows*.cc' -print0 |
-  xargs -0 -P "$jobs" -n 2 clang-tidy -p "$tidy_dir" --quiet --warnings-as-errors='*' $tidy_args) \
+  LD_PRELOAD="$tcmalloc${LD_PRELOAD:+:$LD_PRELOAD}" \
+    xargs -0 -P "$jobs" -n 2 clang-tidy -p "$tidy_dir" --quiet --warnings-as-errors='*' $tidy_args) \
   >"$tidy_dir/log" 2>&1 || tidy_status=$?
 grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$tidy_dir/log" || true
 rm -rf "$tidy_dir"
