@@ -17,6 +17,9 @@ const kScrollbarWidth = 14; // px: the terminal's scrollbar, beside its columns 
 const kSlotLines = [1, 2, 3, 4, 5, 6, 7, 8];
 const kPlaces = 32;
 const kTokenLength = 3; // the load reads a number of at most three characters
+// The tabs of the page tell each other of every change to tempfiled.tmp
+// (where the browser carries messages between them).
+const kTabsChannel = "seryuka tempfiled.tmp";
 
 const page = {
   storage: null,
@@ -25,6 +28,7 @@ const page = {
   cooked: null,
   running: true, // until the first run ends; Enter then starts another
   started: false, // once the starter file is in place
+  tabs: typeof BroadcastChannel === "function" ? new BroadcastChannel(kTabsChannel) : null,
 };
 
 function bytesOfBase64(text) {
@@ -66,8 +70,11 @@ function storageFailed(error) {
 
 // The browser's storage, watched: every failure of it, and a slot file
 // that has gone once it was in place (the site's data cleared), is told on
-// the page as the browser's, whatever the program says of the file.
+// the page as the browser's, whatever the program says of the file. The
+// other tabs hear of a change to the copy before it is made, so that they
+// hear of it even when this tab is closed or killed in the middle of it.
 function watchedStorage(storage) {
+  const tellTabs = (name) => name === kCopyFile && page.tabs?.postMessage(name);
   const watched = {
     async exists(name) {
       const found = await storage.exists(name);
@@ -79,8 +86,13 @@ function watchedStorage(storage) {
       return found;
     },
     async store(name, bytes) {
+      tellTabs(name);
       await storage.store(name, bytes);
       if (name === kSlotFile) sayOfStorage("");
+    },
+    remove(name) {
+      tellTabs(name);
+      return storage.remove(name);
     },
   };
   return new Proxy(storage, {
@@ -194,15 +206,40 @@ async function ask(dialog) {
 }
 
 // The copy an interrupted save left shows its buttons beside the notice.
-// It is looked for under the slot file's lock, once no save is half way.
-async function showLeftover() {
-  const leftover = document.getElementById("leftover");
-  const kept = await withSlotFileLocked(() => page.storage.exists(kCopyFile));
-  if (!kept && leftover.contains(document.activeElement)) page.terminal.focus();
-  if (leftover.hidden !== !kept) {
-    leftover.hidden = !kept;
-    fitTerminal();
-  }
+// It is looked for under the slot file's lock, once no save is half way (a
+// save of a tab closed or killed half way lets go of it too). A look asked
+// for while another waits for the lock is that one: it sees the same.
+let waitingLook = null;
+function showLeftover() {
+  if (waitingLook) return waitingLook;
+  const look = withSlotFileLocked(() => {
+    waitingLook = null;
+    return page.storage.exists(kCopyFile);
+  }).then((kept) => {
+    const leftover = document.getElementById("leftover");
+    if (!kept && leftover.contains(document.activeElement)) page.terminal.focus();
+    if (leftover.hidden !== !kept) {
+      leftover.hidden = !kept;
+      fitTerminal();
+    }
+  });
+  waitingLook = look;
+  look.catch(() => {
+    if (waitingLook === look) waitingLook = null;
+  });
+  return look;
+}
+
+// A copy another tab's save left, when this tab can know of it: when that
+// tab tells of it, when this tab is shown again or gets the focus, and
+// when this tab's program meets it (its save or load says Error08).
+function watchForLeftover() {
+  const look = () => showLeftover().catch(showFailure);
+  if (page.tabs) page.tabs.onmessage = look;
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "visible") look();
+  });
+  window.addEventListener("focus", look);
 }
 
 // The copy and the slot file as they are, read under the file's lock, so
@@ -261,7 +298,7 @@ async function settleLeftover(putBack) {
 }
 
 // The --odds report of the saved slots, from a run of its own.
-async function refreshOdds() {
+async function showOdds() {
   const decoder = new TextDecoder();
   let text = "";
   const host = {
@@ -278,6 +315,10 @@ async function refreshOdds() {
   };
   await runSeryuka(createSeryuka, page.compiled, host, ["--odds"]);
   document.getElementById("odds").textContent = text;
+}
+
+async function refreshOdds() {
+  await showOdds();
   await showLeftover();
 }
 
@@ -287,12 +328,13 @@ function pageEnvironment() {
 }
 
 // The slot store of the program at the terminal: after each save the odds
-// are shown again, and a copy that a save cut off in this tab leaves shows
-// its buttons at once.
+// are shown again, and a copy that a save cut off in this tab leaves, or
+// that the program finds, shows its buttons at once.
 function terminalFiles() {
   const shown = { [kSlotFile]: refreshOdds, [kCopyFile]: showLeftover };
   return new SlotStore(page.storage, {
     stored: (name) => shown[name] && shown[name]().catch(showFailure),
+    found: (name) => name === kCopyFile && showLeftover().catch(showFailure),
   });
 }
 
@@ -522,6 +564,7 @@ async function start() {
   await keepStarterFile();
   page.started = true;
   connectControls();
+  watchForLeftover();
   refreshOdds().catch(showFailure);
   startAtTerminal();
 }

@@ -77,18 +77,33 @@ const focusOn = (page, selector) =>
 describeInEngines("the page's controls", (engine, session) => {
   const profile = () => session().profile;
 
-  for (const way of ["remove", "restore"]) {
-    it(`gets out of a leftover tempfiled.tmp: ${way}, after its confirmation`, async () => {
+  // The copy is there as the page starts, or comes behind its back, as
+  // another tab's save leaves it: its buttons show once the program meets it.
+  for (const [way, when] of [
+    ["remove", "at the start"],
+    ["restore", "at the program's Error08"],
+  ]) {
+    it(`gets out of a leftover tempfiled.tmp shown ${when}: ${way}, after its confirmation`, async () => {
       const page = await openPage(session());
+      if (way === "restore") {
+        // After the page's own look at its start, which would find it.
+        await page.waitFor(() => document.getElementById("odds").textContent !== "");
+        await page.evaluate(() =>
+          window.seryukaPage.storage.whileLocked("magicfield.dat", async () => {}),
+        );
+      }
       await keepFile(page, "magicfield.dat", starter);
       await keepFile(page, "tempfiled.tmp", leftoverCopy);
-      await page.reload();
-      await waitForReading(page);
-      await waitForSelector(page, "#leftover:not([hidden])");
+      if (way === "remove") {
+        await page.reload();
+        await waitForReading(page);
+        await waitForSelector(page, "#leftover:not([hidden])");
+      }
       await answer(page, "I", "O", "1", "Y");
       assert.ok(
         (await trimmed(page)).some((row) => row.endsWith("tempfiled.tmpが残っています Error08")),
       );
+      await waitForSelector(page, "#leftover:not([hidden])");
 
       // Nothing goes without the player's word.
       await page.click(`#${way}-copy`);
