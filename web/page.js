@@ -322,6 +322,22 @@ async function refreshOdds() {
   await showLeftover();
 }
 
+const nameOf = (error) => (error && error.name) || error;
+
+// The odds and the copy's buttons shown again after a change to the files
+// that the status line tells: what fails now is said after it, as what it
+// is, not as a failure of the change.
+async function refreshOddsAfterChange() {
+  const failures = [];
+  await showOdds().catch((error) =>
+    failures.push(`保存したスロットの使用確率を表示し直せませんでした (${nameOf(error)})。`),
+  );
+  await showLeftover().catch((error) =>
+    failures.push(`tempfiled.tmp が残っているかを確かめられませんでした (${nameOf(error)})。`),
+  );
+  if (failures.length > 0) say(document.getElementById("status").textContent + failures.join(""));
+}
+
 function pageEnvironment() {
   const language = (navigator.language || "ja").replace("-", "_");
   return { LANG: `${language}.UTF-8` };
@@ -387,8 +403,9 @@ function startAtTerminal() {
 }
 
 // Replaces the kept slot file with one from disk, once the player agrees,
-// and only when the browser took it whole. A file the load would find no
-// slot in is said to be one before anything is replaced.
+// and only when the browser took it whole (and the kept one is downloaded,
+// where the player asked for that). A file the load would find no slot in
+// is said to be one before anything is replaced.
 async function openFromDisk(file, byTouch) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const dialog = document.getElementById("replace");
@@ -396,7 +413,16 @@ async function openFromDisk(file, byTouch) {
   dialog.querySelector(".warning").hidden = looksLikeSlotFile(bytes);
   const answer = await ask(dialog);
   giveBackFocus(byTouch);
-  if (answer === "download") await downloadKept(kSlotFile);
+  if (answer === "download") {
+    try {
+      await downloadKept(kSlotFile);
+    } catch (error) {
+      say(
+        `今の magicfield.dat をダウンロードできなかったので、置き換えませんでした (${nameOf(error)})。`,
+      );
+      return;
+    }
+  }
   if (answer !== "download" && answer !== "replace") return;
   try {
     await withSlotFileLocked(() => page.storage.store(kSlotFile, bytes));
@@ -406,7 +432,7 @@ async function openFromDisk(file, byTouch) {
       `${file.name} はブラウザに保存できませんでした (${error && error.name})。今までの magicfield.dat はそのままです。`,
     );
   }
-  await refreshOdds();
+  await refreshOddsAfterChange();
 }
 
 // What the player types, by keys or the answer bar, as the terminal hands
@@ -517,8 +543,8 @@ function connectControls() {
   };
   control("download", () => downloadKept(kSlotFile));
   control("download-copy", () => downloadKept(kCopyFile));
-  control("remove-copy", () => settleLeftover(false).then(refreshOdds));
-  control("restore-copy", () => settleLeftover(true).then(refreshOdds));
+  control("remove-copy", () => settleLeftover(false).then(refreshOddsAfterChange));
+  control("restore-copy", () => settleLeftover(true).then(refreshOddsAfterChange));
   control("restart", () => {
     startAtTerminal();
   });
@@ -534,6 +560,7 @@ function connectControls() {
     const [file] = upload.files;
     upload.value = "";
     if (file) {
+      // Once the file is read, what fails says so itself.
       openFromDisk(file, openedByTouch).catch((error) =>
         say(`${file.name} を開けませんでした (${(error && error.name) || error})。`),
       );

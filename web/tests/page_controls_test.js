@@ -222,11 +222,54 @@ describeInEngines("the page's controls", (engine, session) => {
         },
       ],
       [
-        "the upload, taken",
+        "the upload, the download asked for before it failing",
+        async () => {
+          const before = await keptFile(page, "magicfield.dat");
+          await upload(page, profile(), Buffer.from("mine\n", "latin1"));
+          await page.evaluate(() => {
+            window.get = IDBObjectStore.prototype.get;
+            IDBObjectStore.prototype.get = () => {
+              throw new DOMException("broken", "UnknownError");
+            };
+          });
+          await choose(page, "replace", "download");
+          await page.waitFor(() =>
+            document.getElementById("status").textContent.includes("ダウンロード"),
+          );
+          const status = await page.evaluate(() => {
+            IDBObjectStore.prototype.get = window.get;
+            return document.getElementById("status").textContent;
+          });
+          assert.equal(
+            status,
+            "今の magicfield.dat をダウンロードできなかったので、置き換えませんでした (UnknownError)。",
+          );
+          assert.deepEqual(await keptFile(page, "magicfield.dat"), before);
+        },
+      ],
+      [
+        "the upload, taken, the odds failing after it",
         async () => {
           await upload(page, profile(), starter);
+          // The odds' run cannot start, as on a device out of memory: the
+          // file is stored all the same, and said to be.
+          await page.evaluate(() => {
+            window.compiled = window.seryukaPage.compiled;
+            window.seryukaPage.compiled = null;
+          });
           await choose(page, "replace", "replace");
-          await page.waitFor(() => document.getElementById("status").textContent !== "");
+          await page.waitFor(() =>
+            document.getElementById("status").textContent.includes("使用確率"),
+          );
+          const status = await page.evaluate(() => {
+            window.seryukaPage.compiled = window.compiled;
+            return document.getElementById("status").textContent;
+          });
+          assert.equal(
+            status,
+            "upload.dat を magicfield.dat として保存しました。保存したスロットの使用確率を表示し直せませんでした (TypeError)。",
+          );
+          assert.deepEqual(await keptFile(page, "magicfield.dat"), starter);
         },
       ],
     ];
