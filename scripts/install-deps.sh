@@ -150,7 +150,7 @@ needs "$lint" clang-tidy clang-tidy "scripts/lint.sh and the Windows sources' ch
 needs "$lint" shellcheck shellcheck "scripts/lint.sh cannot run"
 # clang-tidy is faster with it (scripts/lint.sh), and works without it.
 [ "$lint" = no ] || want libtcmalloc-minimal4 "/usr/lib/$(g++ -print-multiarch 2>/dev/null)/libtcmalloc_minimal.so.4" \
-  "scripts/lint.sh runs clang-tidy with the C library's malloc, a quarter slower"
+  "scripts/lint.sh runs clang-tidy with the C library's malloc, slower"
 needs "$web_lint" nodejs node "scripts/lint.sh cannot check the page's scripts"
 needs "$web_lint" npm npm "scripts/lint.sh cannot check the page's scripts"
 # wine64 is off PATH on Debian: cmake/find-wine.sh knows where.

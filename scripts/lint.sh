@@ -25,7 +25,7 @@ status=0
 # The Windows-only files need the Windows headers: scripts/build-windows.sh
 # checks them in its own build tree. The web ones, which need emscripten's,
 # clang-tidy does not check.
-# clang-tidy takes a quarter less CPU time with tcmalloc than with the C
+# clang-tidy takes about a tenth less CPU time with tcmalloc than with the C
 # library's malloc (its matchers allocate much and small), where
 # install-deps.sh could install it; what it finds is the same.
 tcmalloc=/usr/lib/$(clang++ -print-multiarch)/libtcmalloc_minimal.so.4
