@@ -9,7 +9,7 @@ seconds=${1:-60}
 "$root/scripts/install-deps.sh" fuzz
 cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DSERYUKA_FUZZ=ON \
   -DBUILD_TESTING=OFF -DSERYUKA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$(nproc)"
+cmake --build "$build" -j "$(nproc)" --target fuzzers
 # fuzz NAME: runs the target NAME for $seconds; its log says how it went.
 fuzz() {
   mkdir -p "$build/corpus/$1"

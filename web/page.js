@@ -17,6 +17,9 @@ const kScrollbarWidth = 14; // px: the terminal's scrollbar, beside its columns 
 const kSlotLines = [1, 2, 3, 4, 5, 6, 7, 8];
 const kPlaces = 32;
 const kTokenLength = 3; // the load reads a number of at most three characters
+// The tabs of the page tell each other of every change to tempfiled.tmp
+// (where the browser carries messages between them).
+const kTabsChannel = "seryuka tempfiled.tmp";
 
 const page = {
   storage: null,
@@ -25,6 +28,7 @@ const page = {
   cooked: null,
   running: true, // until the first run ends; Enter then starts another
   started: false, // once the starter file is in place
+  tabs: typeof BroadcastChannel === "function" ? new BroadcastChannel(kTabsChannel) : null,
 };
 
 function bytesOfBase64(text) {
@@ -66,8 +70,11 @@ function storageFailed(error) {
 
 // The browser's storage, watched: every failure of it, and a slot file
 // that has gone once it was in place (the site's data cleared), is told on
-// the page as the browser's, whatever the program says of the file.
+// the page as the browser's, whatever the program says of the file. The
+// other tabs hear of a change to the copy before it is made, so that they
+// hear of it even when this tab is closed or killed in the middle of it.
 function watchedStorage(storage) {
+  const tellTabs = (name) => name === kCopyFile && page.tabs?.postMessage(name);
   const watched = {
     async exists(name) {
       const found = await storage.exists(name);
@@ -79,8 +86,13 @@ function watchedStorage(storage) {
       return found;
     },
     async store(name, bytes) {
+      tellTabs(name);
       await storage.store(name, bytes);
       if (name === kSlotFile) sayOfStorage("");
+    },
+    remove(name) {
+      tellTabs(name);
+      return storage.remove(name);
     },
   };
   return new Proxy(storage, {
@@ -194,15 +206,40 @@ async function ask(dialog) {
 }
 
 // The copy an interrupted save left shows its buttons beside the notice.
-// It is looked for under the slot file's lock, once no save is half way.
-async function showLeftover() {
-  const leftover = document.getElementById("leftover");
-  const kept = await withSlotFileLocked(() => page.storage.exists(kCopyFile));
-  if (!kept && leftover.contains(document.activeElement)) page.terminal.focus();
-  if (leftover.hidden !== !kept) {
-    leftover.hidden = !kept;
-    fitTerminal();
-  }
+// It is looked for under the slot file's lock, once no save is half way (a
+// save of a tab closed or killed half way lets go of it too). A look asked
+// for while another waits for the lock is that one: it sees the same.
+let waitingLook = null;
+function showLeftover() {
+  if (waitingLook) return waitingLook;
+  const look = withSlotFileLocked(() => {
+    waitingLook = null;
+    return page.storage.exists(kCopyFile);
+  }).then((kept) => {
+    const leftover = document.getElementById("leftover");
+    if (!kept && leftover.contains(document.activeElement)) page.terminal.focus();
+    if (leftover.hidden !== !kept) {
+      leftover.hidden = !kept;
+      fitTerminal();
+    }
+  });
+  waitingLook = look;
+  look.catch(() => {
+    if (waitingLook === look) waitingLook = null;
+  });
+  return look;
+}
+
+// A copy another tab's save left, when this tab can know of it: when that
+// tab tells of it, when this tab is shown again or gets the focus, and
+// when this tab's program meets it (its save or load says Error08).
+function watchForLeftover() {
+  const look = () => showLeftover().catch(showFailure);
+  if (page.tabs) page.tabs.onmessage = look;
+  document.addEventListener("visibilitychange", () => {
+    if (document.visibilityState === "visible") look();
+  });
+  window.addEventListener("focus", look);
 }
 
 // The copy and the slot file as they are, read under the file's lock, so
@@ -261,7 +298,7 @@ async function settleLeftover(putBack) {
 }
 
 // The --odds report of the saved slots, from a run of its own.
-async function refreshOdds() {
+async function showOdds() {
   const decoder = new TextDecoder();
   let text = "";
   const host = {
@@ -278,7 +315,27 @@ async function refreshOdds() {
   };
   await runSeryuka(createSeryuka, page.compiled, host, ["--odds"]);
   document.getElementById("odds").textContent = text;
+}
+
+async function refreshOdds() {
+  await showOdds();
   await showLeftover();
+}
+
+const nameOf = (error) => (error && error.name) || error;
+
+// The odds and the copy's buttons shown again after a change to the files
+// that the status line tells: what fails now is said after it, as what it
+// is, not as a failure of the change.
+async function refreshOddsAfterChange() {
+  const failures = [];
+  await showOdds().catch((error) =>
+    failures.push(`保存したスロットの使用確率を表示し直せませんでした (${nameOf(error)})。`),
+  );
+  await showLeftover().catch((error) =>
+    failures.push(`tempfiled.tmp が残っているかを確かめられませんでした (${nameOf(error)})。`),
+  );
+  if (failures.length > 0) say(document.getElementById("status").textContent + failures.join(""));
 }
 
 function pageEnvironment() {
@@ -287,12 +344,13 @@ function pageEnvironment() {
 }
 
 // The slot store of the program at the terminal: after each save the odds
-// are shown again, and a copy that a save cut off in this tab leaves shows
-// its buttons at once.
+// are shown again, and a copy that a save cut off in this tab leaves, or
+// that the program finds, shows its buttons at once.
 function terminalFiles() {
   const shown = { [kSlotFile]: refreshOdds, [kCopyFile]: showLeftover };
   return new SlotStore(page.storage, {
     stored: (name) => shown[name] && shown[name]().catch(showFailure),
+    found: (name) => name === kCopyFile && showLeftover().catch(showFailure),
   });
 }
 
@@ -345,8 +403,9 @@ function startAtTerminal() {
 }
 
 // Replaces the kept slot file with one from disk, once the player agrees,
-// and only when the browser took it whole. A file the load would find no
-// slot in is said to be one before anything is replaced.
+// and only when the browser took it whole (and the kept one is downloaded,
+// where the player asked for that). A file the load would find no slot in
+// is said to be one before anything is replaced.
 async function openFromDisk(file, byTouch) {
   const bytes = new Uint8Array(await file.arrayBuffer());
   const dialog = document.getElementById("replace");
@@ -354,7 +413,16 @@ async function openFromDisk(file, byTouch) {
   dialog.querySelector(".warning").hidden = looksLikeSlotFile(bytes);
   const answer = await ask(dialog);
   giveBackFocus(byTouch);
-  if (answer === "download") await downloadKept(kSlotFile);
+  if (answer === "download") {
+    try {
+      await downloadKept(kSlotFile);
+    } catch (error) {
+      say(
+        `今の magicfield.dat をダウンロードできなかったので、置き換えませんでした (${nameOf(error)})。`,
+      );
+      return;
+    }
+  }
   if (answer !== "download" && answer !== "replace") return;
   try {
     await withSlotFileLocked(() => page.storage.store(kSlotFile, bytes));
@@ -364,7 +432,7 @@ async function openFromDisk(file, byTouch) {
       `${file.name} はブラウザに保存できませんでした (${error && error.name})。今までの magicfield.dat はそのままです。`,
     );
   }
-  await refreshOdds();
+  await refreshOddsAfterChange();
 }
 
 // What the player types, by keys or the answer bar, as the terminal hands
@@ -475,8 +543,8 @@ function connectControls() {
   };
   control("download", () => downloadKept(kSlotFile));
   control("download-copy", () => downloadKept(kCopyFile));
-  control("remove-copy", () => settleLeftover(false).then(refreshOdds));
-  control("restore-copy", () => settleLeftover(true).then(refreshOdds));
+  control("remove-copy", () => settleLeftover(false).then(refreshOddsAfterChange));
+  control("restore-copy", () => settleLeftover(true).then(refreshOddsAfterChange));
   control("restart", () => {
     startAtTerminal();
   });
@@ -492,6 +560,7 @@ function connectControls() {
     const [file] = upload.files;
     upload.value = "";
     if (file) {
+      // Once the file is read, what fails says so itself.
       openFromDisk(file, openedByTouch).catch((error) =>
         say(`${file.name} を開けませんでした (${(error && error.name) || error})。`),
       );
@@ -522,6 +591,7 @@ async function start() {
   await keepStarterFile();
   page.started = true;
   connectControls();
+  watchForLeftover();
   refreshOdds().catch(showFailure);
   startAtTerminal();
 }

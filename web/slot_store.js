@@ -31,10 +31,12 @@ function joined(chunks) {
 
 class SlotStore {
   // `stored(name)`, when given, is called once a file that was stored (by
-  // a sync or its close) is closed and no longer locked.
-  constructor(storage, { stored } = {}) {
+  // a sync or its close) is closed and no longer locked; `found(name)` once
+  // a file opened for reading was there.
+  constructor(storage, { stored, found } = {}) {
     this.storage = storage;
     this.stored = stored || (() => {});
+    this.found = found || (() => {});
     this.handles = new Map();
     this.nextId = 1;
   }
@@ -47,6 +49,7 @@ class SlotStore {
     } catch {
       return -1;
     }
+    if (how === Opening.read) this.found(name);
     const writing = how === Opening.write || how === Opening.create;
     const id = this.nextId++;
     this.handles.set(id, {

@@ -275,7 +275,7 @@ function defineTests(engine, session) {
     },
   );
 
-  test("keeps both of two tabs' saves made at once", {}, async () => {
+  test("keeps two tabs' saves made at once; the other shows a killed one's copy", {}, async (t) => {
     const first = await openPage(session());
     const second = await openPage(session());
     await answer(first, "S", "M", "1", "10", "y", "E", "E", "Y", "I", "O", "5");
@@ -293,7 +293,39 @@ function defineTests(engine, session) {
     const kept = lines(await keptFile(first, "magicfield.dat"));
     assert.notEqual(kept[5], lines(starter)[5], "the first tab's slot 5");
     assert.notEqual(kept[6], lines(starter)[6], "the second tab's slot 6");
+
+    // The first tab's next save stops once its copy is stored (the storage
+    // answers it no more), and the tab is closed so: the second, in front
+    // all the while, shows the copy's buttons once the lock is let go.
+    await first.evaluate(() => {
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (value, key) {
+        const putting = put.call(this, value, key);
+        if (key === "tempfiled.tmp") {
+          this.transaction.addEventListener("complete", () => {
+            indexedDB.open = () => {
+              window.stuck = true;
+              return {};
+            };
+          });
+        }
+        return putting;
+      };
+    });
+    await answerAtOnce(first, "O", "7");
+    await first.evaluate(() => window.seryukaPage.cooked.type("Y\r"));
+    await first.waitFor(() => window.stuck === true);
     await first.close();
+    if (!engine.can.tabsTalk) {
+      t.diagnostic(
+        `${engine.name}: its pages of file:// hear nothing from each other; the copy is ` +
+          "shown at the focus, given by the page's script",
+      );
+      await second.evaluate(() => dispatchEvent(new FocusEvent("focus")));
+    }
+    await second.waitFor(() => !document.getElementById("leftover").hidden);
+    assert.ok(await keptFile(second, "tempfiled.tmp"));
+    await second.evaluate(() => window.seryukaPage.storage.remove("tempfiled.tmp"));
     await second.close();
   });
 

@@ -12,8 +12,8 @@
 //   engine.newPage(url), engine.close()
 // What an engine cannot do here is in engine.can (downloads, a throttled
 // CPU, a host name for the loopback: kHostName, through a proxy in WebKit,
-// a touch screen, a page as narrow as a phone's); a test leaves out just
-// that check, saying so.
+// a touch screen, a page as narrow as a phone's, messages between its pages
+// of file://); a test leaves out just that check, saying so.
 "use strict";
 
 const { spawn } = require("node:child_process");
@@ -36,13 +36,27 @@ const engines = [
   {
     name: "chromium",
     needs: [["/usr/bin/chromium", "Debian package chromium"]],
-    can: { download: true, throttle: true, hostName: true, touch: true, phoneWidth: true },
+    can: {
+      download: true,
+      throttle: true,
+      hostName: true,
+      touch: true,
+      phoneWidth: true,
+      tabsTalk: true,
+    },
     open: (profile) => openPuppeteer("chrome", "/usr/bin/chromium", profile),
   },
   {
     name: "firefox",
     needs: [["/usr/bin/firefox-esr", "Debian package firefox-esr"]],
-    can: { download: false, throttle: false, hostName: true, touch: false, phoneWidth: true },
+    can: {
+      download: false,
+      throttle: false,
+      hostName: true,
+      touch: false,
+      phoneWidth: true,
+      tabsTalk: true,
+    },
     open: (profile) => openPuppeteer("firefox", "/usr/bin/firefox-esr", profile),
   },
   {
@@ -52,8 +66,16 @@ const engines = [
       [kMiniBrowser, "Debian package webkit2gtk-driver"],
       ["/usr/bin/xvfb-run", "Debian package xvfb"],
     ],
-    // Its window is no narrower than its frame allows, wider than a phone.
-    can: { download: false, throttle: false, hostName: true, touch: false, phoneWidth: false },
+    // Its window is no narrower than its frame allows, wider than a phone;
+    // its pages of file:// hear no message from each other (BroadcastChannel).
+    can: {
+      download: false,
+      throttle: false,
+      hostName: true,
+      touch: false,
+      phoneWidth: false,
+      tabsTalk: false,
+    },
     open: openWebKit,
   },
 ];

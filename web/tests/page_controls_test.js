@@ -77,18 +77,33 @@ const focusOn = (page, selector) =>
 describeInEngines("the page's controls", (engine, session) => {
   const profile = () => session().profile;
 
-  for (const way of ["remove", "restore"]) {
-    it(`gets out of a leftover tempfiled.tmp: ${way}, after its confirmation`, async () => {
+  // The copy is there as the page starts, or comes behind its back, as
+  // another tab's save leaves it: its buttons show once the program meets it.
+  for (const [way, when] of [
+    ["remove", "at the start"],
+    ["restore", "at the program's Error08"],
+  ]) {
+    it(`gets out of a leftover tempfiled.tmp shown ${when}: ${way}, after its confirmation`, async () => {
       const page = await openPage(session());
+      if (way === "restore") {
+        // After the page's own look at its start, which would find it.
+        await page.waitFor(() => document.getElementById("odds").textContent !== "");
+        await page.evaluate(() =>
+          window.seryukaPage.storage.whileLocked("magicfield.dat", async () => {}),
+        );
+      }
       await keepFile(page, "magicfield.dat", starter);
       await keepFile(page, "tempfiled.tmp", leftoverCopy);
-      await page.reload();
-      await waitForReading(page);
-      await waitForSelector(page, "#leftover:not([hidden])");
+      if (way === "remove") {
+        await page.reload();
+        await waitForReading(page);
+        await waitForSelector(page, "#leftover:not([hidden])");
+      }
       await answer(page, "I", "O", "1", "Y");
       assert.ok(
         (await trimmed(page)).some((row) => row.endsWith("tempfiled.tmpが残っています Error08")),
       );
+      await waitForSelector(page, "#leftover:not([hidden])");
 
       // Nothing goes without the player's word.
       await page.click(`#${way}-copy`);
@@ -207,11 +222,54 @@ describeInEngines("the page's controls", (engine, session) => {
         },
       ],
       [
-        "the upload, taken",
+        "the upload, the download asked for before it failing",
+        async () => {
+          const before = await keptFile(page, "magicfield.dat");
+          await upload(page, profile(), Buffer.from("mine\n", "latin1"));
+          await page.evaluate(() => {
+            window.get = IDBObjectStore.prototype.get;
+            IDBObjectStore.prototype.get = () => {
+              throw new DOMException("broken", "UnknownError");
+            };
+          });
+          await choose(page, "replace", "download");
+          await page.waitFor(() =>
+            document.getElementById("status").textContent.includes("ダウンロード"),
+          );
+          const status = await page.evaluate(() => {
+            IDBObjectStore.prototype.get = window.get;
+            return document.getElementById("status").textContent;
+          });
+          assert.equal(
+            status,
+            "今の magicfield.dat をダウンロードできなかったので、置き換えませんでした (UnknownError)。",
+          );
+          assert.deepEqual(await keptFile(page, "magicfield.dat"), before);
+        },
+      ],
+      [
+        "the upload, taken, the odds failing after it",
         async () => {
           await upload(page, profile(), starter);
+          // The odds' run cannot start, as on a device out of memory: the
+          // file is stored all the same, and said to be.
+          await page.evaluate(() => {
+            window.compiled = window.seryukaPage.compiled;
+            window.seryukaPage.compiled = null;
+          });
           await choose(page, "replace", "replace");
-          await page.waitFor(() => document.getElementById("status").textContent !== "");
+          await page.waitFor(() =>
+            document.getElementById("status").textContent.includes("使用確率"),
+          );
+          const status = await page.evaluate(() => {
+            window.seryukaPage.compiled = window.compiled;
+            return document.getElementById("status").textContent;
+          });
+          assert.equal(
+            status,
+            "upload.dat を magicfield.dat として保存しました。保存したスロットの使用確率を表示し直せませんでした (TypeError)。",
+          );
+          assert.deepEqual(await keptFile(page, "magicfield.dat"), starter);
         },
       ],
     ];

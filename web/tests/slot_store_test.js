@@ -1,7 +1,7 @@
 // The slot store and the host the program calls, without a browser: what a
 // storage's answers become for the program, when the page hears that a
-// file was stored, a host's failure told and met as the call's failure,
-// and the numbers that cross to the program the same on both sides.
+// file was stored or found, a host's failure told and met as the call's
+// failure, and the numbers that cross to the program the same on both sides.
 "use strict";
 
 const assert = require("node:assert/strict");
@@ -41,9 +41,12 @@ describe("the slot store", () => {
   it("stores a written file whole at its sync, and tells the page once it is closed and let go", async () => {
     const storage = memoryStorage();
     const heard = [];
+    const found = [];
     const store = new SlotStore(storage, {
       stored: (name) => heard.push([name, storage.log.at(-1)]),
+      found: (name) => found.push(name),
     });
+    assert.equal(await store.open("magicfield.dat", Opening.read), -1);
     const id = await store.open("magicfield.dat", Opening.create);
     assert.equal(store.write(id, bytes("one ")), true);
     store.write(id, bytes("two\n"));
@@ -55,8 +58,10 @@ describe("the slot store", () => {
     assert.equal(await store.close(id), true);
     assert.deepEqual(heard, [["magicfield.dat", "unlock"]]);
 
-    // A file only read is never told as stored.
+    // A file only read is never told as stored, but told as found.
+    assert.deepEqual(found, []);
     const reading = await store.open("magicfield.dat", Opening.read);
+    assert.deepEqual(found, ["magicfield.dat"]);
     assert.equal(text(await store.read(reading, 3)), "one");
     await store.close(reading);
     assert.equal(heard.length, 1);
