@@ -193,10 +193,16 @@ async function openWebKit() {
   const { Builder, Key, By } = require("selenium-webdriver");
   const proxy = await loopbackProxy();
   const port = await freePort();
+  // Without compositing mode WebKit paints the page itself: no GL, which
+  // on this display is drawn on the CPU, frame by frame, for the same page.
   const driverProcess = spawn(
     "/usr/bin/xvfb-run",
     ["-a", "/usr/bin/WebKitWebDriver", `--port=${port}`],
-    { stdio: "ignore", detached: true },
+    {
+      stdio: "ignore",
+      detached: true,
+      env: { ...process.env, WEBKIT_DISABLE_COMPOSITING_MODE: "1" },
+    },
   );
   const stopDriver = () => {
     proxy.close();

@@ -79,10 +79,12 @@ const terminalFocused = (page) =>
 
 // The suite `title`, with `define(engine, session)`'s tests once for each
 // engine (SERYUKA_PAGE_ENGINES picks some): one browser an engine, shared by
-// its tests one after another, as they share its storage; the engines side
-// by side. session() is the engine's running browser.
+// its tests one after another, as they share its storage; the engines one
+// after another too, as the test files run side by side: more browsers at
+// once than a small machine has cores cost more CPU than they save in time.
+// session() is the engine's running browser.
 function describeInEngines(title, define) {
-  describe(title, { concurrency: true }, () => {
+  describe(title, { concurrency: 1 }, () => {
     const chosen = process.env.SERYUKA_PAGE_ENGINES?.split(",");
     for (const engine of engines.filter(({ name }) => !chosen || chosen.includes(name))) {
       let lacking = missing(engine);
