@@ -53,7 +53,8 @@ tcmalloc=/usr/lib/$(clang++ -print-multiarch)/libtcmalloc_minimal.so.4
 # shellcheck disable=SC2086
 (cd "$root" && find src tests -name '*_windows*.cc' -print0 |
   LD_PRELOAD="$tcmalloc${LD_PRELOAD:+:$LD_PRELOAD}" \
-    xargs -0 -P "$jobs" -n 2 clang-tidy -p "$tidy_dir" --quiet --warnings-as-errors='*' $tidy_args) \
+    xargs -0 -P "$jobs" -n 2 clang-tidy -p "$tidy_dir" --quiet --warnings-as-errors='*' \
+      --header-filter="^$root/(src|tests)/" $tidy_args) \
   >"$tidy_dir/log" 2>&1 || tidy_status=$?
 grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$tidy_dir/log" || true
 rm -rf "$tidy_dir"

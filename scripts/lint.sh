@@ -22,9 +22,9 @@ cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMP
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 status=0
-# The Windows-only files need the Windows headers: scripts/build-windows.sh
-# checks them in its own build tree. The web ones, which need emscripten's,
-# clang-tidy does not check.
+# The Windows-only files need the Windows headers, the web ones emscripten's:
+# scripts/build-windows.sh and scripts/build-web.sh check them in their own
+# build trees.
 # clang-tidy takes about a tenth less CPU time with tcmalloc than with the C
 # library's malloc (its matchers allocate much and small), where
 # install-deps.sh could install it; what it finds is the same.
@@ -33,8 +33,10 @@ tcmalloc=/usr/lib/$(clang++ -print-multiarch)/libtcmalloc_minimal.so.4
 git ls-files '*.cc' ':!:*_windows*.cc' ':!:*_web*.cc' |
   LD_PRELOAD="$tcmalloc${LD_PRELOAD:+:$LD_PRELOAD}" \
     xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
-    >"$log" 2>&1 || status=$?
-# clang-tidy counts what it left out of system headers; the rest is findings.
+      --header-filter="^$root/(src|tests|fuzz|bench)/" >"$log" 2>&1 || status=$?
+# Our own headers' findings show too (--header-filter), in each file that
+# includes them. clang-tidy counts what it left out of the others' headers;
+# the rest is findings.
 grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$log" || true
 if [ "$status" -ne 0 ]; then
   echo "lint: clang-tidy found problems" >&2
