@@ -1,5 +1,6 @@
 #!/bin/sh
-# Builds seryuka for the browser with emscripten into build-web/: the
+# Builds seryuka for the browser with emscripten into build-web/, after
+# clang-tidy has checked the web-only sources: the
 # module (seryuka.js and seryuka.wasm), played through the transcripts
 # under node, and the page that holds it all (seryuka.html), tried in
 # headless Chromium, Firefox and WebKit (web/tests/; a browser that is
@@ -8,10 +9,33 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_WEB_BUILD_DIR:-$root/build-web}
+# shellcheck source=tests/support/every_test.sh
+. "$root/tests/support/every_test.sh"
 
 "$root/scripts/install-deps.sh" web
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten-wasm32.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSERYUKA_WERROR=ON "$@"
+  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
+  -DSERYUKA_WERROR=ON "$@"
+
+# clang-tidy reads the web-only sources as emcc compiles them: its target,
+# sysroot and defines (emcc --cflags), less the options of LLVM's back end.
+if command -v clang-tidy >/dev/null; then
+  tidy_args=""
+  for flag in $(em++ --cflags | sed -E 's/-mllvm [^ ]+//g'); do
+    tidy_args="$tidy_args --extra-arg=$flag"
+  done
+  # shellcheck disable=SC2086
+  (cd "$root" && git ls-files -z '*_web*.cc' |
+    xargs -0 -P "$(nproc)" -n 2 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
+      --header-filter="^$root/src/" $tidy_args) >"$build/tidy.log" 2>&1 || {
+    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$build/tidy.log"
+    echo "clang-tidy found problems in the web sources" >&2
+    exit 1
+  }
+else
+  skip_or_fail "clang-tidy is not installed: the web-only sources are not checked"
+fi
+
 cmake --build "$build" -j "$(nproc)"
 node "$root/web/pack.js" "$build" "$root/data/magicfield.dat" "$build/seryuka.html"
 

@@ -185,6 +185,7 @@ if [ "$web" = yes ]; then
   want firefox-esr /usr/bin/firefox-esr "the browser tests skip in Firefox"
   want webkit2gtk-driver /usr/bin/WebKitWebDriver "the browser tests skip in WebKit"
   want xvfb /usr/bin/xvfb-run "the browser tests skip in WebKit"
+  want clang-tidy clang-tidy "scripts/build-web.sh leaves the web-only sources unchecked"
 fi
 install_missing
 if [ "$web" = yes ] || [ "$web_lint" = yes ]; then
