@@ -50,6 +50,12 @@ const waitForScreen = (page, row) =>
     }, row)
     .catch(async () => assert.fail(`no row "${row}" in:\n${(await trimmed(page)).join("\n")}`));
 
+// The status line, once it tells of `word`.
+async function statusOnceItTells(page, word) {
+  await page.waitFor((word) => document.getElementById("status").textContent.includes(word), word);
+  return page.evaluate(() => document.getElementById("status").textContent);
+}
+
 // Chooses a file for the open control, as the file chooser would.
 async function upload(page, profile, bytes) {
   const file = path.join(profile, "upload.dat");
@@ -233,12 +239,9 @@ describeInEngines("the page's controls", (engine, session) => {
             };
           });
           await choose(page, "replace", "download");
-          await page.waitFor(() =>
-            document.getElementById("status").textContent.includes("ダウンロード"),
-          );
-          const status = await page.evaluate(() => {
+          const status = await statusOnceItTells(page, "ダウンロード");
+          await page.evaluate(() => {
             IDBObjectStore.prototype.get = window.get;
-            return document.getElementById("status").textContent;
           });
           assert.equal(
             status,
@@ -258,12 +261,9 @@ describeInEngines("the page's controls", (engine, session) => {
             window.seryukaPage.compiled = null;
           });
           await choose(page, "replace", "replace");
-          await page.waitFor(() =>
-            document.getElementById("status").textContent.includes("使用確率"),
-          );
-          const status = await page.evaluate(() => {
+          const status = await statusOnceItTells(page, "使用確率");
+          await page.evaluate(() => {
             window.seryukaPage.compiled = window.compiled;
-            return document.getElementById("status").textContent;
           });
           assert.equal(
             status,
