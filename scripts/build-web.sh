@@ -11,6 +11,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_WEB_BUILD_DIR:-$root/build-web}
 # shellcheck source=tests/support/every_test.sh
 . "$root/tests/support/every_test.sh"
+# shellcheck source=scripts/tidy.sh
+. "$root/scripts/tidy.sh"
 
 "$root/scripts/install-deps.sh" web
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten-wasm32.cmake" \
@@ -25,13 +27,10 @@ if command -v clang-tidy >/dev/null; then
     tidy_args="$tidy_args --extra-arg=$flag"
   done
   # shellcheck disable=SC2086
-  (cd "$root" && git ls-files -z '*_web*.cc' |
-    xargs -0 -P "$(nproc)" -n 2 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
-      --header-filter="^$root/src/" $tidy_args) >"$build/tidy.log" 2>&1 || {
-    grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$build/tidy.log"
+  if ! (cd "$root" && git ls-files -z '*_web*.cc' | run_clang_tidy "$root" 2 -p "$build" $tidy_args); then
     echo "clang-tidy found problems in the web sources" >&2
     exit 1
-  }
+  fi
 else
   skip_or_fail "clang-tidy is not installed: the web-only sources are not checked"
 fi

@@ -16,6 +16,8 @@ jobs=$(nproc)
 compiler=x86_64-w64-mingw32-g++-posix
 # shellcheck source=tests/support/every_test.sh
 . "$root/tests/support/every_test.sh"
+# shellcheck source=scripts/tidy.sh
+. "$root/scripts/tidy.sh"
 
 "$root/scripts/install-deps.sh" windows
 # Ninja builds GoogleTest and the libraries side by side, where Make's
@@ -40,26 +42,18 @@ for dir in $("$compiler" -xc++ -E -v /dev/null 2>&1 |
 done
 # It reads each file without the tests' precompiled headers, which are
 # g++'s: their -include is taken out of the commands it is given.
-# clang-tidy counts on standard error what it left out of system headers:
-# that alone is dropped, so that every finding and error shows.
 tidy_dir=$(mktemp -d)
 trap 'rm -rf "$tidy_dir"' EXIT
 sed -E 's# -Winvalid-pch -include [^ "]*/cmake_pch\.hxx##' "$build/compile_commands.json" \
   >"$tidy_dir/compile_commands.json"
-tidy_status=0
-# With tcmalloc where it is installed, as scripts/lint.sh runs it: faster.
-tcmalloc=/usr/lib/$(clang++ -print-multiarch)/libtcmalloc_minimal.so.4
-[ -e "$tcmalloc" ] || tcmalloc=""
 # shellcheck disable=SC2086
-(cd "$root" && find src tests -name '*_windows*.cc' -print0 |
-  LD_PRELOAD="$tcmalloc${LD_PRELOAD:+:$LD_PRELOAD}" \
-    xargs -0 -P "$jobs" -n 2 clang-tidy -p "$tidy_dir" --quiet --warnings-as-errors='*' \
-      --header-filter="^$root/(src|tests)/" $tidy_args) \
-  >"$tidy_dir/log" 2>&1 || tidy_status=$?
-grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$tidy_dir/log" || true
+if ! (cd "$root" && find src tests -name '*_windows*.cc' -print0 |
+  run_clang_tidy "$root" 2 -p "$tidy_dir" $tidy_args); then
+  echo "clang-tidy found problems in the Windows sources" >&2
+  exit 1
+fi
 rm -rf "$tidy_dir"
 trap - EXIT
-[ "$tidy_status" -eq 0 ] || { echo "clang-tidy found problems in the Windows sources" >&2; exit 1; }
 
 cmake --build "$build" -j "$jobs"
 # The Linux build's transcript player plays the transcripts against the .exe.

@@ -7,6 +7,8 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_BUILD_DIR:-$root/build-lint}
 cd "$root"
+# shellcheck source=scripts/tidy.sh
+. "$root/scripts/tidy.sh"
 
 "$root/scripts/install-deps.sh" lint
 # The shell scripts: named *.sh, or starting with a shell's #! line.
@@ -19,26 +21,11 @@ git ls-files '*.cc' '*.h' | xargs clang-format --dry-run --Werror
 cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER=clang++ \
   -DSERYUKA_FUZZ=ON -DSERYUKA_WERROR=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
 
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-status=0
 # The Windows-only files need the Windows headers, the web ones emscripten's:
 # scripts/build-windows.sh and scripts/build-web.sh check them in their own
 # build trees.
-# clang-tidy takes about a tenth less CPU time with tcmalloc than with the C
-# library's malloc (its matchers allocate much and small), where
-# install-deps.sh could install it; what it finds is the same.
-tcmalloc=/usr/lib/$(clang++ -print-multiarch)/libtcmalloc_minimal.so.4
-[ -e "$tcmalloc" ] || tcmalloc=""
-git ls-files '*.cc' ':!:*_windows*.cc' ':!:*_web*.cc' |
-  LD_PRELOAD="$tcmalloc${LD_PRELOAD:+:$LD_PRELOAD}" \
-    xargs -P "$(nproc)" -n 4 clang-tidy -p "$build" --quiet --warnings-as-errors='*' \
-      --header-filter="^$root/(src|tests|fuzz|bench)/" >"$log" 2>&1 || status=$?
-# Our own headers' findings show too (--header-filter), in each file that
-# includes them. clang-tidy counts what it left out of the others' headers;
-# the rest is findings.
-grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$' "$log" || true
-if [ "$status" -ne 0 ]; then
+if ! git ls-files -z '*.cc' ':!:*_windows*.cc' ':!:*_web*.cc' |
+  run_clang_tidy "$root" 4 -p "$build"; then
   echo "lint: clang-tidy found problems" >&2
   exit 1
 fi
