@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "slot_scan.h"
+#include "storage/file_layout.h"
 #include "storage/slot_line.h"
-#include "storage/slot_store.h"
 
 namespace {
 

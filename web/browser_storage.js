@@ -1,4 +1,4 @@
-// The page's storage for web/slot_store.js: each file whole under its name
+// The page's storage for web/host_files.js: each file whole under its name
 // in the browser's IndexedDB, which keeps it across reloads and restarts,
 // and a lock of each file shared by every tab of the page: the browser's
 // Web Locks, or where the page has none (served by plain http under a host

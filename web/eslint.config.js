@@ -8,7 +8,7 @@ const globals = require("globals");
 
 // What each page script leaves in the page's scope for the others.
 const pageScripts = {
-  "slot_store.js": ["SlotStore", "Opening", "LockResult", "Removal"],
+  "host_files.js": ["HostFiles", "Opening", "LockResult", "Removal"],
   "browser_storage.js": ["browserStorage"],
   "terminal.js": ["CookedTerminal"],
   "run.js": ["runSeryuka"],

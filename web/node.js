@@ -6,7 +6,7 @@
 
 const fs = require("fs");
 const path = require("path");
-const { SlotStore } = require("./slot_store.js");
+const { HostFiles } = require("./host_files.js");
 const { runSeryuka } = require("./run.js");
 
 // The working directory's files; locks are only this process's own, the one
@@ -130,7 +130,7 @@ async function main() {
     dropTypedAhead() {},
     write: (stream, bytes) => writeAll(stream, streams[stream], bytes),
     environment: process.env,
-    files: new SlotStore(folderStorage()),
+    files: new HostFiles(folderStorage()),
     failed: (error) => process.stderr.write(`seryuka under node: ${error}\n`),
   };
   const status = await runSeryuka(createSeryuka, compiled, host, args);

@@ -310,7 +310,7 @@ async function showOdds() {
       return true;
     },
     environment: pageEnvironment(),
-    files: new SlotStore(page.storage),
+    files: new HostFiles(page.storage),
     failed: showFailure,
   };
   await runSeryuka(createSeryuka, page.compiled, host, ["--odds"]);
@@ -343,12 +343,12 @@ function pageEnvironment() {
   return { LANG: `${language}.UTF-8` };
 }
 
-// The slot store of the program at the terminal: after each save the odds
+// The host's files of the program at the terminal: after each save the odds
 // are shown again, and a copy that a save cut off in this tab leaves, or
 // that the program finds, shows its buttons at once.
 function terminalFiles() {
   const shown = { [kSlotFile]: refreshOdds, [kCopyFile]: showLeftover };
-  return new SlotStore(page.storage, {
+  return new HostFiles(page.storage, {
     stored: (name) => shown[name] && shown[name]().catch(showFailure),
     found: (name) => name === kCopyFile && showLeftover().catch(showFailure),
   });

@@ -4,13 +4,13 @@
 "use strict";
 
 const kPointerSize = 4;
-// web/slot_store.js's numbers: a script before this one in the page.
+// web/host_files.js's numbers: a script before this one in the page.
 // (The page has an element named "module", so module is no sign of node.)
 const hostAnswers =
-  typeof require === "function" ? require("./slot_store.js") : { LockResult, Removal };
+  typeof require === "function" ? require("./host_files.js") : { LockResult, Removal };
 
 // The host, the one object the program calls (src/console/console_web.cc,
-// src/files/slot_file_web.cc), built from these parts:
+// src/files/file_web.cc), built from these parts:
 //   interactive     whether the console is a terminal that a player types at
 //   read(size)      a promise of the next bytes typed, at most `size`; null at
 //                   the end of the input, undefined when reading failed
@@ -18,7 +18,7 @@ const hostAnswers =
 //   write(stream, bytes)  1 the output, 2 the errors: whether it was written,
 //                   or a promise of that while the output drains
 //   environment     the variables, name -> value
-//   files           a SlotStore (web/slot_store.js)
+//   files           a HostFiles (web/host_files.js)
 //   failed(error)   told of a failure of the host itself (a call that threw
 //                   or whose promise was rejected); the program meets it as
 //                   that call's failure and goes on

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "files/slot_file_platform.h"
+#include "files/file_platform.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-// Reading and writing the slot store's files through a buffer: in chunks,
+// Reading and writing files through a buffer: in chunks,
 // line by line without holding a line whole, and compared with the bytes
-// they should hold. The same on every platform, over slot_file.h.
+// they should hold. The same on every platform, over file.h.
 #pragma once
 
 #include <cstddef>
@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "files/slot_file.h"
+#include "files/file.h"
 
 // Reads a file in chunks, and splits it into lines where asked to.
 struct FileReader {

@@ -5,7 +5,7 @@
 
 #include "console/platform.h"
 #include "shell/odds_command.h"
-#include "storage/slot_store.h"
+#include "storage/file_layout.h"
 
 namespace {
 

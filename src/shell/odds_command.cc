@@ -9,8 +9,8 @@
 #include "shell/starter_file.h"
 #include "simulation/odds_view.h"
 #include "slot_io/slot_messages.h"
-#include "storage/slot_store.h"
-#include "storage/stored_slots.h"
+#include "storage/file_layout.h"
+#include "storage/load.h"
 
 namespace {
 

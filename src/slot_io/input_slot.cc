@@ -2,7 +2,7 @@
 
 #include "slot_io/slot_dialogue.h"
 #include "slot_io/slot_messages.h"
-#include "storage/stored_slots.h"
+#include "storage/load.h"
 
 namespace {
 

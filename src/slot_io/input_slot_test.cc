@@ -4,8 +4,8 @@
 
 #include <string>
 
+#include "save_fixture.h"
 #include "scripted_console.h"
-#include "store_slot_fixture.h"
 
 namespace {
 

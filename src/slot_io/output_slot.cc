@@ -2,7 +2,7 @@
 
 #include "slot_io/slot_dialogue.h"
 #include "slot_io/slot_messages.h"
-#include "storage/store_slot.h"
+#include "storage/save.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/answer.h"
-#include "storage/slot_store.h"
+#include "storage/file_layout.h"
 #include "text/number.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "storage/save.h"
 #include "storage/slot_problem.h"
-#include "storage/store_slot.h"
 
 // What stopped a load or a save.
 std::string_view problemText(SlotProblem problem);

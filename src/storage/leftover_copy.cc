@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "files/file_buffers.h"
-#include "storage/slot_store.h"
+#include "storage/file_layout.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // copy of the lines.
 #pragma once
 
-#include "files/slot_file.h"
+#include "files/file.h"
 
 enum class Leftover {
   kNone,                // no copy, one equal to the file, or one that cannot be read

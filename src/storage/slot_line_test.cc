@@ -6,7 +6,7 @@
 
 #include "magic_lists.h"
 #include "slot_scan.h"
-#include "storage/slot_store.h"
+#include "storage/file_layout.h"
 #include "texts.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "files/slot_file.h"
+#include "files/file.h"
 
 enum class SlotProblem {
   kFileUnopenable,   // Error01: magicfield.dat cannot be opened at all

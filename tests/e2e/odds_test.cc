@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "console/platform.h"
-#include "files/slot_file.h"
+#include "files/file.h"
 #include "magic_lists.h"
 #include "program.h"
+#include "storage/file_layout.h"
 #include "storage/slot_line.h"
-#include "storage/slot_store.h"
 
 namespace {
 

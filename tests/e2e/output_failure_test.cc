@@ -10,8 +10,8 @@
 #include "console/platform.h"
 #include "magic_lists.h"
 #include "program.h"
+#include "storage/file_layout.h"
 #include "storage/slot_line.h"
-#include "storage/slot_store.h"
 
 TEST(OutputFailure, AFullDeviceStopsTheProgramAtOnce) {
   ScratchDirectory directory;

@@ -1,4 +1,4 @@
-// A disk in memory under the slot store, for tests: slot_file_memory.cc
+// A disk in memory under the file operations, for tests: file_memory.cc
 // puts the store's file operations on it in place of the platform's. It
 // keeps what a power loss may keep: for each file the bytes last synced and
 // the writes since, for the folder the names last synced and the changes
@@ -100,7 +100,7 @@ class MemoryDisk {
   // rules kept.
   void restart(const DiskFiles& files);
 
-  // For slot_file_memory.cc.
+  // For file_memory.cc.
   struct Change {  // a write, or a cut when `cut`
     std::uint64_t offset = 0;
     std::string bytes;
@@ -145,7 +145,7 @@ class MemoryDisk {
   FolderRules rules_ = FolderRules::kPosix;
 };
 
-// The disk the slot store works on in a test built with slot_file_memory.cc.
+// The disk the file operations work on in a test built with file_memory.cc.
 MemoryDisk& memoryDisk();
 
 // The sector a torn write is cut at.

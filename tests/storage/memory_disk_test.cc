@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
+#include "files/file.h"
 #include "files/file_buffers.h"
-#include "files/slot_file.h"
-#include "files/slot_file_platform.h"
+#include "files/file_platform.h"
 
 namespace {
 

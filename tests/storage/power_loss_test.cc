@@ -19,10 +19,10 @@
 #include "memory_disk.h"
 #include "slot_io/slot_messages.h"
 #include "slot_states.h"
+#include "storage/file_layout.h"
+#include "storage/load.h"
+#include "storage/save.h"
 #include "storage/slot_line.h"
-#include "storage/slot_store.h"
-#include "storage/store_slot.h"
-#include "storage/stored_slots.h"
 #include "texts.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include "program.h"
 #include "skip_or_fail.h"
 #include "slot_states.h"
+#include "storage/file_layout.h"
 #include "storage/slot_line.h"
-#include "storage/slot_store.h"
 #include "texts.h"
 
 namespace {

@@ -21,12 +21,12 @@
 #include <thread>
 #include <vector>
 
-#include "files/slot_file.h"
+#include "files/file.h"
 #include "magic_lists.h"
 #include "program.h"
 #include "skip_or_fail.h"
+#include "storage/file_layout.h"
 #include "storage/slot_line.h"
-#include "storage/slot_store.h"
 #include "texts.h"
 
 namespace {

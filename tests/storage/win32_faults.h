@@ -1,4 +1,4 @@
-// The Win32 calls of the slot store's Windows file, as a test build makes
+// The Win32 calls of the Windows file layer, as a test build makes
 // them: each is counted, logged with the name of the file it is on, and
 // fails where the test says, with the error it says.
 #pragma once

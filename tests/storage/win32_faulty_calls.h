@@ -1,4 +1,4 @@
-// Included ahead of slot_file_windows.cc in the test build of it, so that
+// Included ahead of file_windows.cc in the test build of it, so that
 // its Win32 calls go through win32_faults.h.
 #pragma once
 

@@ -1,7 +1,7 @@
 #include "magic_lists.h"
 
+#include "storage/file_layout.h"
 #include "storage/slot_line.h"
-#include "storage/slot_store.h"
 
 MagicField fieldWith(std::initializer_list<std::pair<int, MagicId>> places) {
   MagicField field{};

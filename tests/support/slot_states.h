@@ -8,7 +8,7 @@
 #include <string>
 
 #include "magic/field.h"
-#include "storage/slot_store.h"
+#include "storage/file_layout.h"
 
 // Two more lists for the saves to write, besides someMagics().
 extern const MagicField kSecondList;

@@ -28,7 +28,7 @@ const {
   waitForReading,
 } = require("./page_helpers.js");
 const releaseOnly = process.env.SERYUKA_PAGE_TESTS === "release";
-// The program's bound on a wait for a lock (kLockWait in src/files/slot_file.h).
+// The program's bound on a wait for a lock (kLockWait in src/files/file.h).
 const kLockWait = 3000;
 const kBusy = "magicfield.datは他のプログラムが使用中です Error09";
 const kSaved = "書き込みました";

@@ -1,4 +1,4 @@
-// The slot store's file operations on POSIX systems.
+// The file operations on POSIX systems.
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <optional>
 #include <thread>
 
-#include "files/slot_file.h"
-#include "files/slot_file_platform.h"
+#include "files/file.h"
+#include "files/file_platform.h"
 #include "text/write_all.h"
 
 struct PlatformFile {

@@ -1,7 +1,6 @@
-// The few file operations that the slot store's loading and saving are
-// built from, the same on every platform: the platform's file API,
-// implemented once for each (slot_file_posix.cc and the others). Every
-// operation says whether it worked; none writes to the console.
+// The few file operations that loading and saving are built from, the same on every platform: the
+// platform's file API, implemented once for each (file_posix.cc and the others). Every operation
+// says whether it worked; none writes to the console.
 #pragma once
 
 #include <chrono>

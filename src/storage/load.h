@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "files/slot_file.h"
+#include "files/file.h"
 #include "magic/field.h"
 #include "storage/slot_problem.h"
 

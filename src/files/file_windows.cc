@@ -1,5 +1,5 @@
-// The slot store's file operations on Win32.
-#include "files/slot_file_windows.h"
+// The file operations on Win32.
+#include "files/file_windows.h"
 
 #include <windows.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <thread>
 
-#include "files/slot_file.h"
-#include "files/slot_file_platform.h"
+#include "files/file.h"
+#include "files/file_platform.h"
 #include "text/write_all.h"
 
 struct PlatformFile {

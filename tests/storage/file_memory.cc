@@ -1,12 +1,12 @@
-// The slot store's file operations on the disk in memory, in place of a
+// The file operations on the disk in memory, in place of a
 // platform's: what each does to the disk is what the POSIX calls do, and
 // each fails as they do when the disk is told to fail it.
 #include <algorithm>
 #include <memory>
 #include <thread>
 
-#include "files/slot_file.h"
-#include "files/slot_file_platform.h"
+#include "files/file.h"
+#include "files/file_platform.h"
 #include "memory_disk.h"
 
 enum class HeldLock { kNone, kShared, kExclusive };

@@ -9,10 +9,10 @@
 #include <thread>
 #include <vector>
 
-#include "files/slot_file.h"
-#include "storage/slot_store.h"
-#include "storage/store_slot.h"
-#include "store_slot_fixture.h"
+#include "files/file.h"
+#include "save_fixture.h"
+#include "storage/file_layout.h"
+#include "storage/save.h"
 
 // Links need a privilege a test cannot count on, and there are no named
 // pipes in a folder: the portable plants are all there are.

@@ -1,4 +1,4 @@
-// The slot store and the host the program calls, without a browser: what a
+// The host's file store and the host the program calls, without a browser: what a
 // storage's answers become for the program, when the page hears that a
 // file was stored or found, a host's failure told and met as the call's
 // failure, and the numbers that cross to the program the same on both sides.
@@ -8,7 +8,7 @@ const assert = require("node:assert/strict");
 const fs = require("node:fs");
 const path = require("node:path");
 const { describe, it } = require("node:test");
-const { SlotStore, Opening, LockResult, Removal } = require("../slot_store.js");
+const { HostFiles, Opening, LockResult, Removal } = require("../host_files.js");
 const { seryukaHost } = require("../run.js");
 
 // A storage in memory; `fail` names the calls that reject, `lock` answers
@@ -37,12 +37,12 @@ function memoryStorage({ fail = [], lock = null } = {}) {
 const bytes = (text) => new TextEncoder().encode(text);
 const text = (data) => new TextDecoder().decode(data);
 
-describe("the slot store", () => {
+describe("the host's file store", () => {
   it("stores a written file whole at its sync, and tells the page once it is closed and let go", async () => {
     const storage = memoryStorage();
     const heard = [];
     const found = [];
-    const store = new SlotStore(storage, {
+    const store = new HostFiles(storage, {
       stored: (name) => heard.push([name, storage.log.at(-1)]),
       found: (name) => found.push(name),
     });
@@ -75,17 +75,17 @@ describe("the slot store", () => {
       ["a rejection", { fail: ["lock"] }, LockResult.failed],
     ];
     for (const [what, options, expected] of cases) {
-      const store = new SlotStore(memoryStorage(options));
+      const store = new HostFiles(memoryStorage(options));
       const id = await store.open("magicfield.dat", Opening.create);
       assert.equal(await store.tryLock(id, true), expected, what);
     }
     const storage = memoryStorage();
     storage.files.set("tempfiled.tmp", bytes(""));
-    const store = new SlotStore(storage);
+    const store = new HostFiles(storage);
     assert.equal(await store.remove("tempfiled.tmp"), Removal.removed);
     assert.equal(await store.remove("tempfiled.tmp"), Removal.missing);
     assert.equal(
-      await new SlotStore(memoryStorage({ fail: ["remove"] })).remove("x"),
+      await new HostFiles(memoryStorage({ fail: ["remove"] })).remove("x"),
       Removal.failed,
     );
   });
@@ -94,7 +94,7 @@ describe("the slot store", () => {
 describe("the host the program calls", () => {
   it("tells a call that threw or was rejected, and answers the program with its failure", async () => {
     const told = [];
-    const files = new SlotStore(memoryStorage());
+    const files = new HostFiles(memoryStorage());
     files.open = async () => {
       throw new Error("open broke");
     };
@@ -121,9 +121,9 @@ describe("the host the program calls", () => {
     assert.equal(host.environment.LANG, "ja_JP.UTF-8");
   });
 
-  it("crosses with the numbers that src/files/slot_file_web.cc gives", () => {
+  it("crosses with the numbers that src/files/file_web.cc gives", () => {
     const source = fs.readFileSync(
-      path.join(__dirname, "..", "..", "src", "files", "slot_file_web.cc"),
+      path.join(__dirname, "..", "..", "src", "files", "file_web.cc"),
       "utf8",
     );
     // enum class Name { kFirst = 0, kSecond = 1 }; as { first: 0, second: 1 }

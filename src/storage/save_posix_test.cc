@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "store_slot_fixture.h"
+#include "save_fixture.h"
 
 // Symbolic links and pipes, which the Windows tests cannot plant.
 std::vector<Plant> platformPlants() {

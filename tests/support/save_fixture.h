@@ -14,8 +14,8 @@
 #include "magic/field.h"
 #include "magic_lists.h"
 #include "slot_io/slot_messages.h"
+#include "storage/save.h"
 #include "storage/slot_line.h"
-#include "storage/store_slot.h"
 #include "texts.h"
 
 // Something put where a save makes its copy, before the save.

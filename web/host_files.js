@@ -3,7 +3,7 @@
 // A file that is written is stored whole when it is synced or closed, so a
 // reader never meets half of it; a file read is fetched at its first read
 // after the open or a rewind, which comes after its lock is taken. The
-// answers are the ones src/files/slot_file_web.cc expects.
+// answers are the ones src/files/file_web.cc expects.
 //
 // A storage has: exists(name), load(name) -> Uint8Array, store(name, bytes),
 // remove(name) -> whether it was there, and lock(name, exclusive) -> a
@@ -13,7 +13,7 @@
 "use strict";
 
 // The numbers that cross to the program, the same as
-// src/files/slot_file_web.cc's Opening, HostLockResult and HostRemoval.
+// src/files/file_web.cc's Opening, HostLockResult and HostRemoval.
 const Opening = Object.freeze({ read: 0, save: 1, write: 2, create: 3 });
 const LockResult = Object.freeze({ locked: 0, busy: 1, unsupported: 2, failed: 3 });
 const Removal = Object.freeze({ removed: 0, missing: 1, failed: 2 });
@@ -29,7 +29,7 @@ function joined(chunks) {
   return bytes;
 }
 
-class SlotStore {
+class HostFiles {
   // `stored(name)`, when given, is called once a file that was stored (by
   // a sync or its close) is closed and no longer locked; `found(name)` once
   // a file opened for reading was there.
@@ -185,4 +185,4 @@ class SlotStore {
   }
 }
 
-if (typeof module !== "undefined") module.exports = { SlotStore, Opening, LockResult, Removal };
+if (typeof module !== "undefined") module.exports = { HostFiles, Opening, LockResult, Removal };

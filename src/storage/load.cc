@@ -1,11 +1,11 @@
-#include "storage/stored_slots.h"
+#include "storage/load.h"
 
 #include <algorithm>
 
 #include "files/file_buffers.h"
+#include "storage/file_layout.h"
 #include "storage/leftover_copy.h"
 #include "storage/slot_line.h"
-#include "storage/slot_store.h"
 
 namespace {
 

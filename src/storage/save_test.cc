@@ -1,4 +1,4 @@
-#include "storage/store_slot.h"
+#include "storage/save.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <thread>
 #include <vector>
 
-#include "files/slot_file.h"
-#include "storage/slot_store.h"
-#include "store_slot_fixture.h"
+#include "files/file.h"
+#include "save_fixture.h"
+#include "storage/file_layout.h"
 
 namespace {
 

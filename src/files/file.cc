@@ -1,8 +1,8 @@
-// What the slot store's file operations are on every platform, over the
+// What the file operations are on every platform, over the
 // platform's own calls: the bounded wait for a lock.
-#include "files/slot_file.h"
+#include "files/file.h"
 
-#include "files/slot_file_platform.h"
+#include "files/file_platform.h"
 
 namespace {
 

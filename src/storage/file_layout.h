@@ -1,4 +1,4 @@
-// The slot store's files, in the working directory: magicfield.dat, a
+// The slot file's layout, in the working directory: magicfield.dat, a
 // header line and then one slot line for each slot (slot_line.h), and
 // tempfiled.tmp, the copy of its lines that a save makes first.
 #pragma once

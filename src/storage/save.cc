@@ -1,15 +1,15 @@
-#include "storage/store_slot.h"
+#include "storage/save.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "files/file.h"
 #include "files/file_buffers.h"
-#include "files/slot_file.h"
+#include "storage/file_layout.h"
 #include "storage/leftover_copy.h"
 #include "storage/slot_line.h"
-#include "storage/slot_store.h"
 
 namespace {
 

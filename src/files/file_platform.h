@@ -1,6 +1,6 @@
-// The calls beneath the slot store's file operations in which the platforms
-// differ. slot_file_posix.cc, slot_file_windows.cc and slot_file_web.cc each implement these
-// and the platform's part of slot_file.h; slot_file.cc and file_buffers.cc
+// The calls beneath the file operations in which the platforms
+// differ. file_posix.cc, file_windows.cc and file_web.cc each implement these
+// and the platform's part of file.h; file.cc and file_buffers.cc
 // build the rest on them.
 #pragma once
 
@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "files/slot_file.h"
+#include "files/file.h"
 
 // The byte that the lock covers. Windows locks are mandatory for the bytes
 // they cover, even against this program's other handles of the file, and so

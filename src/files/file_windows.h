@@ -1,10 +1,10 @@
-// What the Windows slot file decides by itself, declared here so that its
+// What the Windows file layer decides by itself, declared here so that its
 // tests can ask it.
 #pragma once
 
 #include <cstdint>
 
-#include "files/slot_file.h"
+#include "files/file.h"
 
 // What the error of a lock that was refused says: another program holds the
 // byte (kBusy), the file system has no such locks (kUnsupported), or the

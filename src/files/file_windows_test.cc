@@ -1,6 +1,6 @@
 // What the Windows file decides by itself: what a refused lock means, that
 // a device is no file, and when a removed file's name goes.
-#include "files/slot_file_windows.h"
+#include "files/file_windows.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "files.h"
-#include "files/slot_file.h"
+#include "files/file.h"
 
 namespace {
 

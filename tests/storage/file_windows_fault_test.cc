@@ -13,8 +13,8 @@
 #include "magic_lists.h"
 #include "slot_io/slot_messages.h"
 #include "slot_states.h"
-#include "storage/slot_store.h"
-#include "storage/store_slot.h"
+#include "storage/file_layout.h"
+#include "storage/save.h"
 #include "win32_faults.h"
 
 namespace {

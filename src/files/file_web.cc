@@ -1,5 +1,5 @@
-// The slot store's file operations in the browser (and under node): each
-// is one call to the host's file store (web/slot_store.js), which keeps
+// The file operations in the browser (and under node): each
+// is one call to the host's file store (web/host_files.js), which keeps
 // the files in the browser's storage, or in the working directory under
 // node. A file is written whole when it is synced or closed, and the lock
 // is the page's (web/browser_storage.js). The calls that wait (storage,
@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "files/slot_file.h"
-#include "files/slot_file_platform.h"
+#include "files/file.h"
+#include "files/file_platform.h"
 
 struct PlatformFile {
   int id;
@@ -18,8 +18,8 @@ struct PlatformFile {
 
 namespace {
 
-// The numbers that cross to the host, the same as web/slot_store.js's
-// Opening, LockResult and Removal (web/tests/slot_store_test.js reads
+// The numbers that cross to the host, the same as web/host_files.js's
+// Opening, LockResult and Removal (web/tests/host_files_test.js reads
 // both). How a file is opened:
 enum class Opening { kRead = 0, kSave = 1, kWrite = 2, kCreate = 3 };
 // What one try at a lock came to:
