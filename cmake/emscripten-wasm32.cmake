@@ -17,6 +17,9 @@ endif()
 include(${EMSCRIPTEN_ROOT_PATH}/cmake/Modules/Platform/Emscripten.cmake)
 
 set(SERYUKA_WEB ON)
+# clang-tidy reads the sources for the target emcc compiles for, with its
+# headers (scripts/tidy.sh).
+set(SERYUKA_CLANG_TIDY_ARGUMENTS --target=wasm32-unknown-emscripten --sysroot=${EMSCRIPTEN_SYSROOT})
 # emcc's optimiser of the script runs under node and needs acorn, which
 # Debian keeps in node's shared folder (package node-acorn), where node does
 # not look by itself; emscripten's own releases bring theirs.

@@ -21,6 +21,11 @@ set(CMAKE_C_COMPILER ${SERYUKA_MINGW_CC})
 set(CMAKE_CXX_COMPILER ${SERYUKA_MINGW_CXX})
 set(CMAKE_RC_COMPILER ${SERYUKA_MINGW_RC})
 
+# clang-tidy reads the sources for this target (scripts/tidy.sh), with
+# g++'s C++ library in place of clang's, which it does not find by itself.
+set(SERYUKA_CLANG_TIDY_ARGUMENTS --target=${SERYUKA_MINGW} -nostdinc++)
+set(SERYUKA_CLANG_TIDY_COMPILER_HEADERS ON)
+
 # Headers and libraries of the target only, in the target's folder beside
 # the compiler's bin/ (/usr/x86_64-w64-mingw32 for /usr/bin); programs of
 # the build machine.
