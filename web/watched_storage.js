@@ -4,7 +4,7 @@
 "use strict";
 
 function storageFailed(error) {
-  if (error && error.name === "QuotaExceededError") {
+  if (nameOf(error) === "QuotaExceededError") {
     sayOfStorage(
       "ブラウザの保存領域がいっぱいで、保存できませんでした。ほかのサイトのデータを消すなどして空きを作ってください。",
     );
