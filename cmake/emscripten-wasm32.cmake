@@ -2,7 +2,7 @@
 # WebAssembly module seryuka.wasm, which web/run.js runs in the page and
 # under node. C++ exceptions are emscripten's own, and the console's
 # blocking read waits for the player through Asyncify.
-#   cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten-wasm32.cmake
+#   cmake --preset web   (CMakePresets.json; or -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten-wasm32.cmake)
 # Emscripten's own toolchain file lies in its folder, where emcc is (Debian
 # puts a wrapper on PATH that points there); -DEMSCRIPTEN_ROOT_PATH names
 # another.

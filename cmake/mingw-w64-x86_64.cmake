@@ -2,7 +2,7 @@
 # variant, for C++20 threads and the like), linked statically so that
 # seryuka.exe needs no DLL beside it. CTest runs the Windows programs under
 # wine, in a wine prefix inside the build tree.
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#   cmake --preset windows   (CMakePresets.json; or -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 

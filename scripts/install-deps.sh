@@ -14,6 +14,8 @@
 # script says which tests will skip, and goes on. Tools are looked up by
 # name on PATH, wherever they are installed; files only where a file is
 # what is needed.
+# The packages are one table below, read by one loop; a mode is the list of
+# the table's uses it needs or wants.
 # With SERYUKA_NO_INSTALL=1 (in the environment of any script that runs
 # this one) it installs nothing, never running apt-get or npm: it only
 # checks and says what is missing.
