@@ -188,7 +188,9 @@ function connectPlanPanel(afterChange) {
   rows.addEventListener("input", (event) => {
     if (event.target.classList.contains("plan-chance")) planSoon(kPlanDelay);
   });
-  rows.addEventListener("change", () => planSoon(0));
+  rows.addEventListener("change", (event) => {
+    if (event.target.classList.contains("plan-magic")) planSoon(0);
+  });
   rows.addEventListener("keydown", (event) => {
     if (event.key === "Enter" && event.target.classList.contains("plan-chance")) {
       event.preventDefault();
