@@ -75,6 +75,9 @@ async function runForText(args) {
   return { status, output: written[1], errors: written[2] };
 }
 
+// The program's lines, for the status line, which is one.
+const oneLine = (text) => text.trimEnd().split("\n").join(" ");
+
 const planRows = () => [...document.querySelectorAll("#plan-rows > li")];
 
 // The rows as the program takes them, MAGIC=CHANCE, the chance as typed
@@ -159,7 +162,7 @@ async function savePlan(afterChange) {
   const slot = chosenSlot();
   const held = await runForText(["--odds", slot]);
   if (held.status !== 0) {
-    say(held.errors.trimEnd());
+    say(oneLine(held.errors));
     return;
   }
   const dialog = document.getElementById("plan-save-dialog");
@@ -176,7 +179,7 @@ async function savePlan(afterChange) {
   const told = saved.output.startsWith(plan.output)
     ? saved.output.slice(plan.output.length)
     : saved.output;
-  say(`スロット ${slot}: ${(told + saved.errors).trimEnd().split("\n").join(" ")}`);
+  say(`スロット ${slot}: ${oneLine(told + saved.errors)}`);
   await afterChange();
 }
 
