@@ -116,12 +116,11 @@ constexpr CommandLineTexts kEnglish = {
     "  --plan MAGIC=CHANCE... [--save SLOT]\n"
     "                 show the magic list whose battle turns cast each MAGIC\n"
     "                 (its number, 1 to 50, as the dialogues' Help numbers it)\n"
-    "                 with the CHANCE asked: in percent, or in proportion when\n"
-    "                 the chances do not add up to 100. Each magic gets whole\n"
-    "                 32nds of the turns, at least one, as close as can be, and\n"
-    "                 exit. With --save, the list is saved into that slot of\n"
-    "                 magicfield.dat as the file menu's O saves it, without a\n"
-    "                 question. For example:\n"
+    "                 as close to its CHANCE as whole 32nds of the turns allow,\n"
+    "                 at least one 32nd each, and exit. The chances are percent\n"
+    "                 when they add up to 100, else proportions. With --save,\n"
+    "                 the list is saved into that slot of magicfield.dat as the\n"
+    "                 I/O menu's O saves it, without a question. For example:\n"
     "                   seryuka --plan 10=50 13=25 47=25 --save 3\n",
     "seryuka: unknown option: ",
     "seryuka: a slot is a number from 1 to 8: ",
@@ -207,8 +206,8 @@ constexpr CommandLineTexts kJapanese = {
     "                 確率は合計が 100 ならパーセント、そうでなければ比率です。\n"
     "                 どの魔法にも 32 分の 1 単位で、1 つ以上、できるだけ近い\n"
     "                 確率を割り当てます。--save を付けると、その魔法欄を\n"
-    "                 magicfield.dat のスロットに、ファイルメニューの O と同じ\n"
-    "                 ように確認なしで書き込みます。例:\n"
+    "                 magicfield.dat のスロットに、ファイル入出力のメニューの O\n"
+    "                 と同じように、確認なしで書き込みます。例:\n"
     "                   seryuka --plan 10=50 13=25 47=25 --save 3\n",
     "seryuka: 不明なオプションです: ",
     "seryuka: スロットは 1 から 8 の数字で指定してください: ",
