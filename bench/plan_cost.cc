@@ -22,8 +22,7 @@ int main() {
   for (int round = 0; round < kRounds; ++round) {
     const auto start = std::chrono::steady_clock::now();
     const Plan plan = makePlan(asks);
-    const std::chrono::duration<double, std::micro> took =
-        std::chrono::steady_clock::now() - start;
+    const std::chrono::duration<double, std::micro> took = std::chrono::steady_clock::now() - start;
     fastest = std::min(fastest, took.count());
     check += plan.starts.front();
   }

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "console/platform.h"
+#include "magic/catalogue.h"
 #include "shell/odds_command.h"
 #include "shell/plan_command.h"
 #include "storage/file_layout.h"
@@ -292,8 +294,8 @@ std::string askMistakeLine(const WordAsk& read, std::string_view word,
       return argumentLine(texts.notAMagic, word, texts, encoding);
     case AskMistake::kNotCastable: {
       const NamedMagicText& text = texts.notCastable;
-      const std::string magic = text.byName ? std::string(magicName(read.ask.magic))
-                                            : std::to_string(read.ask.magic);
+      const std::string magic =
+          text.byName ? std::string(magicName(read.ask.magic)) : std::to_string(read.ask.magic);
       return argumentLine(std::string(text.before) + magic + std::string(text.after), word, texts,
                           encoding);
     }
@@ -323,8 +325,7 @@ CommandLineReply replyToPlanArguments(const std::vector<std::string_view>& argum
       }
       slot = slotNamed(arguments[index]);
       if (!slot) {
-        return {"", argumentLine(texts.notASlot, arguments[index], texts, encoding),
-                kUsageStatus};
+        return {"", argumentLine(texts.notASlot, arguments[index], texts, encoding), kUsageStatus};
       }
       continue;
     }

@@ -51,10 +51,11 @@ TEST(CommandLine, OptionsAnswerOnStandardOutput) {
 // Each mistake is one line naming the argument and the help, with status 2;
 // English in ASCII, Japanese in the console's encoding.
 TEST(CommandLine, AMistakeIsOneLineOnStandardErrorInTheUsersLanguage) {
-  const struct {
+  struct MistakeCase {
     std::vector<std::string_view> arguments;
     std::string_view named;  // empty: the line names no argument
-  } cases[] = {
+  };
+  const MistakeCase cases[] = {
       {{"-x"}, "-x"},           {{"--helps"}, "--helps"},
       {{"help"}, "help"},       {{"-H"}, "-H"},
       {{"-hV"}, "-hV"},         {{"-"}, "-"},
@@ -64,9 +65,12 @@ TEST(CommandLine, AMistakeIsOneLineOnStandardErrorInTheUsersLanguage) {
       {{"--odds", "12"}, "12"}, {{"--odds", "1", "x"}, "x"},
       {{"--odds", "-V"}, ""},   {{"--odds", "2", "--odds"}, ""},
       {{"-h", "--odds"}, ""},
-      {{"--plan"}, ""},         {{"--plan", "10"}, "10"},
+  };
+  const MistakeCase planCases[] = {
+      {{"--plan"}, ""},
+      {{"--plan", "10"}, "10"},
       {{"--plan", "51=1"}, "51=1"},
-      {{"--plan", "1=50"}, "1=50"},
+      {{"--plan", "1=50"}, "1=50"},  // named by its name in Japanese
       {{"--plan", "10=0"}, "10=0"},
       {{"--plan", "10=1", "10=2"}, "10=2"},
       {{"--plan", "10=1", "--save"}, ""},
@@ -75,8 +79,10 @@ TEST(CommandLine, AMistakeIsOneLineOnStandardErrorInTheUsersLanguage) {
       {{"--plan", "--odds"}, ""},
       {{"-V", "--plan"}, ""},
   };
+  std::vector<MistakeCase> every(std::begin(cases), std::end(cases));
+  every.insert(every.end(), std::begin(planCases), std::end(planCases));
   for (const Language language : kLanguages) {
-    for (const auto& c : cases) {
+    for (const auto& c : every) {
       const std::string what = std::string(c.arguments.back()) + " in " + nameOf(language);
       const CommandLineReply reply =
           replyToCommandLine(c.arguments, ConsoleEncoding::kShiftJis, language);

@@ -90,7 +90,9 @@ bool anyCastable(const MagicField& field) {
 
 }  // namespace
 
-std::string startsBar(int starts) { return std::string(static_cast<std::size_t>(starts), kStartBlock); }
+std::string startsBar(int starts) {
+  return std::string(static_cast<std::size_t>(starts), kStartBlock);
+}
 
 std::string oddsText(const MagicField& field, ConsoleEncoding encoding) {
   std::string text;

@@ -29,12 +29,13 @@ struct StartRange {
 StartRange rangeWithin(std::int64_t chance, std::int64_t total, std::int64_t miss) {
   const std::int64_t low = kPlaceCount * chance - miss;  // fewest * total must reach it
   const std::int64_t fewest = low <= total ? 1 : (low + total - 1) / total;
-  const std::int64_t most = std::min<std::int64_t>((kPlaceCount * chance + miss) / total, kPlaceCount);
+  const std::int64_t most =
+      std::min<std::int64_t>((kPlaceCount * chance + miss) / total, kPlaceCount);
   return {static_cast<int>(fewest), static_cast<int>(most)};
 }
 
-std::vector<StartRange> rangesWithin(const std::vector<std::int64_t>& chances,
-                                     std::int64_t total, std::int64_t miss) {
+std::vector<StartRange> rangesWithin(const std::vector<std::int64_t>& chances, std::int64_t total,
+                                     std::int64_t miss) {
   std::vector<StartRange> ranges;
   ranges.reserve(chances.size());
   for (const std::int64_t chance : chances) ranges.push_back(rangeWithin(chance, total, miss));
@@ -42,8 +43,7 @@ std::vector<StartRange> rangesWithin(const std::vector<std::int64_t>& chances,
 }
 
 // Whether some split misses no chance by more than miss.
-bool splitWithin(const std::vector<std::int64_t>& chances, std::int64_t total,
-                 std::int64_t miss) {
+bool splitWithin(const std::vector<std::int64_t>& chances, std::int64_t total, std::int64_t miss) {
   int fewest = 0;
   int most = 0;
   for (const StartRange range : rangesWithin(chances, total, miss)) {
@@ -124,8 +124,7 @@ Plan makePlan(const std::vector<PlanAsk>& asks) {
   return plan;
 }
 
-PlanMiss largestPlanMiss(const std::vector<std::int64_t>& chances,
-                         const std::vector<int>& starts) {
+PlanMiss largestPlanMiss(const std::vector<std::int64_t>& chances, const std::vector<int>& starts) {
   const std::int64_t total = totalOf(chances);
   std::int64_t largest = 0;
   for (std::size_t index = 0; index < chances.size(); ++index) {

@@ -14,10 +14,15 @@ TEST(PlanView, WritesAPartInPercentToThreeDecimals) {
     std::int64_t denominator;
     const char* text;
   } cases[] = {
-      {1, 3, "33.333"},       {2, 3, "66.667"},       {1, 8, "12.5"},
-      {1, 32, "3.125"},       {1, 1, "100"},          {0, 5, "0"},
+      {1, 3, "33.333"},
+      {2, 3, "66.667"},
+      {1, 8, "12.5"},
+      {1, 32, "3.125"},
+      {1, 1, "100"},
+      {0, 5, "0"},
       {1, 200'000, "0.001"},  // half a thousandth rounds up
-      {1, 200'001, "<0.001"}, {999'999, 1'000'000, "100"},
+      {1, 200'001, "<0.001"},
+      {999'999, 1'000'000, "100"},
       {kPlanChanceLimit - 1, kPlanChanceLimit * kPlaceCount, "3.125"},
   };
   for (const auto& c : cases) {
@@ -33,7 +38,8 @@ TEST(PlanView, ShowsTheListThenEachAskAndTheLargestDifference) {
   ASSERT_EQ(lines.size(), 18U) << text;
   EXPECT_EQ(lines[0], "                                   魔法一覧");
   EXPECT_EQ(lines[4], "    |     ----     |  |   ファイア   |  |     ----     |  |     ----     |");
-  EXPECT_EQ(lines[11], "    |     ----     |  |     ----     |  |     ----     |  | アポカリプス |");
+  EXPECT_EQ(lines[11],
+            "    |     ----     |  |     ----     |  |     ----     |  | アポカリプス |");
   const std::string table =
       "  場所  魔法          指定確率  使用確率  開始場所\n"
       "    11    ファイア     33.333%   34.375%  ###########\n"

@@ -57,7 +57,7 @@ TEST(Plan, ASavedPlanIsWhatTheOddsOfItsSlotSay) {
     std::vector<std::string> asks;
     int slot;
     std::vector<std::vector<std::string>> table;  // place, asked, given, bar length
-    std::string difference;                        // the last line, or empty
+    std::string difference;                       // the last line, or empty
   } cases[] = {
       {{"10=50", "13=25", "47=25"},
        3,
@@ -213,9 +213,8 @@ TEST(Plan, ABadAskIsOneLineNamingItAndTouchesNothing) {
 // In Japanese, the magic the ability cannot cast is named.
 TEST(Plan, AMistakeIsInTheUsersLanguage) {
   ScratchDirectory directory;
-  const ProgramRun run =
-      runSeryukaWith(directory, {"--plan", "10=1", "1=50"}, "",
-                     environmentWith({"LANG=ja_JP.UTF-8"}));
+  const ProgramRun run = runSeryukaWith(directory, {"--plan", "10=1", "1=50"}, "",
+                                        environmentWith({"LANG=ja_JP.UTF-8"}));
   EXPECT_EQ(run.exitStatus, 2);
   EXPECT_EQ(run.errors,
             "seryuka: ケアル はセリュカで使用できない魔法です: 1=50（使い方は seryuka --help）\n");
