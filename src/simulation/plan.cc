@@ -114,6 +114,8 @@ MagicField planField(const std::vector<MagicId>& magics, const std::vector<int>&
 Plan makePlan(const std::vector<PlanAsk>& asks) {
   std::vector<std::int64_t> chances;
   std::vector<MagicId> magics;
+  chances.reserve(asks.size());
+  magics.reserve(asks.size());
   for (const PlanAsk& ask : asks) {
     chances.push_back(ask.chance);
     magics.push_back(ask.magic);

@@ -84,6 +84,7 @@ std::string planText(const std::vector<PlanAsk>& asks, const MagicField& field,
                      ConsoleEncoding encoding) {
   std::int64_t total = 0;
   std::vector<std::int64_t> chances;
+  chances.reserve(asks.size());
   for (const PlanAsk& ask : asks) {
     total += ask.chance;
     chances.push_back(ask.chance);
@@ -91,6 +92,7 @@ std::string planText(const std::vector<PlanAsk>& asks, const MagicField& field,
   std::string text = fieldGridText(field, encoding);
   appendHeading(text, encoding);
   std::vector<int> starts;
+  starts.reserve(asks.size());
   for (const PlanAsk& ask : asks) starts.push_back(appendAsk(text, ask, total, field, encoding));
   const PlanMiss miss = largestPlanMiss(chances, starts);
   if (miss.numerator != 0) {
