@@ -33,10 +33,9 @@ struct Plan {
 
 // The 32nds for 1 to 32 chances, in their order: each at least 1, adding up
 // to 32, and the closest to the chances' shares of their sum: no other such
-// split misses any chance by less than this one's largest miss. Among the
-// closest, each gets the fewest that largest miss allows, and the 32nds left
-// go one at a time to the chance furthest above what it has, the first of a
-// tie.
+// split has a smaller largest miss. Among the closest, each gets the fewest
+// that largest miss allows, and the 32nds left go one at a time to the
+// chance whose share lies furthest above its 32nds, the first of a tie.
 std::vector<int> planStarts(const std::vector<std::int64_t>& chances);
 
 // The list that gives each magic its 32nds by the battle turn's rule: the
