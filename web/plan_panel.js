@@ -136,7 +136,7 @@ function addPlanRow() {
 }
 
 // Removes a row; the focus goes to the next row's remove button, or the
-// last one's, or the add button, so that the keyboard keeps its place.
+// one of the row before, or the add button, so that the keyboard keeps its place.
 function removePlanRow(row) {
   const rows = planRows();
   const at = rows.indexOf(row);
