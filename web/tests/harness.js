@@ -32,6 +32,29 @@ const kMiniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The process groups this process started: each browser, and xvfb-run with
+// Xvfb, the driver and its browser. Each is ended with this process, at its
+// exit and at a signal that ends it (a timeout, Ctrl-C): none of them hears
+// of that by itself, in a group of its own.
+const groups = new Set();
+function endGroups() {
+  for (const pid of groups) {
+    try {
+      process.kill(-pid, "SIGTERM");
+    } catch {
+      // already gone
+    }
+  }
+  groups.clear();
+}
+process.on("exit", endGroups);
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+  process.on(signal, () => {
+    endGroups();
+    process.exit(128 + os.constants.signals[signal]);
+  });
+}
+
 const engines = [
   {
     name: "chromium",
@@ -105,6 +128,9 @@ async function openPuppeteer(browser, executablePath, profile) {
           // Root has no user namespaces for Chromium's sandbox here.
           args: ["--no-sandbox", `--host-resolver-rules=MAP ${kHostName} 127.0.0.1`],
         });
+  // Puppeteer starts the browser in a group of its own.
+  const browserGroup = session.process()?.pid;
+  if (browserGroup) groups.add(browserGroup);
   return {
     async newPage(url) {
       const page = await session.newPage();
@@ -113,7 +139,10 @@ async function openPuppeteer(browser, executablePath, profile) {
       await page.goto(url);
       return puppeteerPage(page, requests);
     },
-    close: () => session.close(),
+    async close() {
+      await session.close();
+      groups.delete(browserGroup);
+    },
   };
 }
 
@@ -204,6 +233,7 @@ async function openWebKit() {
       env: { ...process.env, WEBKIT_DISABLE_COMPOSITING_MODE: "1" },
     },
   );
+  groups.add(driverProcess.pid);
   const stopDriver = () => {
     proxy.close();
     try {
@@ -211,8 +241,8 @@ async function openWebKit() {
     } catch {
       // already gone
     }
+    groups.delete(driverProcess.pid);
   };
-  process.on("exit", stopDriver);
   let driver;
   for (let waited = 0; !driver; waited += 100) {
     try {
