@@ -55,8 +55,7 @@ class HostFiles {
   async open(name, how) {
     let there;
     try {
-      there =
-        how === Opening.create || how === Opening.save || (await this.storage.exists(name));
+      there = how === Opening.create || how === Opening.save || (await this.storage.exists(name));
     } catch (error) {
       this.readFailed(name);
       if (error?.name !== "TimeoutError") return -1;
