@@ -457,6 +457,51 @@ function defineTests(engine, session) {
     },
   );
 
+  test(
+    "says Error09 in time while a frozen tab holds the slot file inside a transaction",
+    {},
+    async (t) => {
+      if (!engine.can.freeze) {
+        t.diagnostic(`${engine.name}: no tab can be frozen from here; not checked`);
+        return;
+      }
+      const frozen = await openPage(session());
+      const other = await openPage(session());
+      // Held as in a save, once the odds' run beside has let go, and frozen
+      // in the middle of a write.
+      await frozen.evaluate(installStorageClock);
+      await frozen.evaluate(async () => {
+        const { storage } = window.seryukaPage;
+        while (!(window.heldLock = await storage.lock("magicfield.dat", true))) {
+          await new Promise((resolve) => setTimeout(resolve, 10));
+        }
+        window.frozenWrite = await window.storageClock.freezeInTransaction();
+      });
+      const cdp = await frozen.cdp();
+      await answer(other, "I");
+      await cdp.send("Page.setWebLifecycleState", { state: "frozen" });
+      try {
+        await answer(other, "O", "2");
+        const started = Date.now();
+        await answer(other, "Y");
+        const waited = Date.now() - started;
+        t.diagnostic(`${engine.name}: Error09 ${waited} ms after the answer`);
+        assert.ok(await screenHas(other, kBusy), (await screenRows(other)).join("\n"));
+        assert.ok(waited >= kLockWait && waited < kLockWait + 1000, `Error09 after ${waited} ms`);
+      } finally {
+        await cdp.send("Page.setWebLifecycleState", { state: "active" });
+      }
+      await frozen.evaluate(async () => {
+        await window.frozenWrite.thaw();
+        await window.heldLock();
+      });
+      await answer(other, "O", "2", "Y");
+      assert.ok(await screenHas(other, kSaved), (await screenRows(other)).join("\n"));
+      await frozen.close();
+      await other.close();
+    },
+  );
+
   test("keeps two tabs' saves made at once; the other shows a killed one's copy", {}, async (t) => {
     const first = await openPage(session());
     const second = await openPage(session());

@@ -13,7 +13,8 @@
 // What an engine cannot do here is in engine.can (downloads, a throttled
 // CPU, a host name for the loopback: kHostName, through a proxy in WebKit,
 // a touch screen, a page as narrow as a phone's, messages between its pages
-// of file://); a test leaves out just that check, saying so.
+// of file://, a tab frozen as a phone's browser freezes one in the
+// background); a test leaves out just that check, saying so.
 "use strict";
 
 const { spawn } = require("node:child_process");
@@ -66,6 +67,7 @@ const engines = [
       touch: true,
       phoneWidth: true,
       tabsTalk: true,
+      freeze: true,
     },
     open: (profile) => openPuppeteer("chrome", "/usr/bin/chromium", profile),
   },
@@ -79,6 +81,7 @@ const engines = [
       touch: false,
       phoneWidth: true,
       tabsTalk: true,
+      freeze: false,
     },
     open: (profile) => openPuppeteer("firefox", "/usr/bin/firefox-esr", profile),
   },
@@ -98,6 +101,7 @@ const engines = [
       touch: false,
       phoneWidth: false,
       tabsTalk: false,
+      freeze: false,
     },
     open: openWebKit,
   },
