@@ -488,6 +488,12 @@ function defineTests(engine, session) {
         t.diagnostic(`${engine.name}: Error09 ${waited} ms after the answer`);
         assert.ok(await screenHas(other, kBusy), (await screenRows(other)).join("\n"));
         assert.ok(waited >= kLockWait && waited < kLockWait + 1000, `Error09 after ${waited} ms`);
+        // The page's lines say why, in words.
+        const lines = await other.evaluate(() =>
+          ["status", "storage-status"].map((id) => document.getElementById(id).textContent),
+        );
+        assert.match(lines[1], /時間内に答えませんでした/);
+        assert.doesNotMatch(lines.join(""), /null|undefined/);
       } finally {
         await cdp.send("Page.setWebLifecycleState", { state: "active" });
       }
