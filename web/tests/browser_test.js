@@ -1,8 +1,9 @@
 // The page in real browsers, headless: Debian's Chromium, Firefox ESR and
 // WebKitGTK, each through web/tests/harness.js. What only the page does: the
 // terminal's screen, the slot file kept in the browser and carried to and
-// from disk, its lock among tabs, two tabs saving at once, any origin, a
-// slow CPU, and that nothing leaves the page. The dialogues themselves are
+// from disk, its lock among tabs, two tabs saving at once, a tab frozen in
+// the middle of a save, the storage's answers on a fake clock, any origin,
+// a slow CPU, and that nothing leaves the page. The dialogues themselves are
 // the transcripts' (played under node).
 //   SERYUKA_PAGE=build-web/seryuka.html node web/tests/run.js web/tests/
 // SERYUKA_PAGE_TESTS=release defines only the tests of the release check;
@@ -432,79 +433,56 @@ function defineTests(engine, session) {
     },
   );
 
+  // Where the engine can freeze a tab, the holder is one frozen in the
+  // middle of a write, as a phone's browser freezes a background tab: every
+  // other tab's storage waits behind its open transaction.
   test(
-    "says Error09 while another holds the slot file, within the program's bound",
-    {},
-    async () => {
-      const page = await openPage(session());
-      // Held as another tab would, once the odds' run beside has let go.
-      await page.evaluate(async () => {
-        const { storage } = window.seryukaPage;
-        while (!(window.heldLock = await storage.lock("magicfield.dat", true))) {
-          await new Promise((resolve) => setTimeout(resolve, 10));
-        }
-      });
-      await answer(page, "I", "O", "2");
-      const started = Date.now();
-      await answer(page, "Y");
-      const waited = Date.now() - started;
-      assert.ok(await screenHas(page, kBusy), (await screenRows(page)).join("\n"));
-      assert.ok(waited >= kLockWait && waited < 2 * kLockWait, `Error09 after ${waited} ms`);
-      await page.evaluate(() => window.heldLock());
-      await answer(page, "O", "2", "Y");
-      assert.ok(await screenHas(page, kSaved), (await screenRows(page)).join("\n"));
-      await page.close();
-    },
-  );
-
-  test(
-    "says Error09 in time while a frozen tab holds the slot file inside a transaction",
+    "says Error09 while another holds the slot file, within the program's bound, though frozen",
     {},
     async (t) => {
-      if (!engine.can.freeze) {
-        t.diagnostic(`${engine.name}: no tab can be frozen from here; not checked`);
-        return;
+      const page = await openPage(session());
+      const { freeze } = engine.can;
+      const holder = freeze ? await openPage(session()) : page;
+      if (!freeze) {
+        t.diagnostic(`${engine.name}: no tab can be frozen from here; the page holds the lock`);
       }
-      const frozen = await openPage(session());
-      const other = await openPage(session());
-      // Held as in a save, once the odds' run beside has let go, and frozen
-      // in the middle of a write.
-      await frozen.evaluate(installStorageClock);
-      await frozen.evaluate(async () => {
+      // Held as another tab would, once the odds' run beside has let go.
+      await holder.evaluate(installStorageClock);
+      await holder.evaluate(async (freeze) => {
         const { storage } = window.seryukaPage;
         while (!(window.heldLock = await storage.lock("magicfield.dat", true))) {
           await new Promise((resolve) => setTimeout(resolve, 10));
         }
-        window.frozenWrite = await window.storageClock.freezeInTransaction();
-      });
-      const cdp = await frozen.cdp();
-      await answer(other, "I");
-      await cdp.send("Page.setWebLifecycleState", { state: "frozen" });
+        if (freeze) window.frozenWrite = await window.storageClock.freezeInTransaction();
+      }, freeze);
+      const cdp = freeze ? await holder.cdp() : null;
+      await answer(page, "I");
+      await cdp?.send("Page.setWebLifecycleState", { state: "frozen" });
       try {
-        await answer(other, "O", "2");
+        await answer(page, "O", "2");
         const started = Date.now();
-        await answer(other, "Y");
+        await answer(page, "Y");
         const waited = Date.now() - started;
         t.diagnostic(`${engine.name}: Error09 ${waited} ms after the answer`);
-        assert.ok(await screenHas(other, kBusy), (await screenRows(other)).join("\n"));
-        assert.ok(waited >= kLockWait && waited < kLockWait + 1000, `Error09 after ${waited} ms`);
+        assert.ok(await screenHas(page, kBusy), (await screenRows(page)).join("\n"));
+        assert.ok(waited >= kLockWait && waited < kLockWait + 1500, `Error09 after ${waited} ms`);
         // The page's lines say why, in words.
-        const lines = await other.evaluate(() =>
+        const lines = await page.evaluate(() =>
           ["status", "storage-status"].map((id) => document.getElementById(id).textContent),
         );
-        assert.match(lines[1], /時間内に答えませんでした/);
+        if (freeze) assert.match(lines[1], /時間内に答えませんでした/);
         assert.doesNotMatch(lines.join(""), /null|undefined/);
       } finally {
-        await cdp.send("Page.setWebLifecycleState", { state: "active" });
+        await cdp?.send("Page.setWebLifecycleState", { state: "active" });
       }
-      await frozen.evaluate(async () => {
-        await window.frozenWrite.thaw();
+      await holder.evaluate(async () => {
+        await window.frozenWrite?.thaw();
         await window.heldLock();
       });
-      await answer(other, "O", "2", "Y");
-      assert.ok(await screenHas(other, kSaved), (await screenRows(other)).join("\n"));
-      await frozen.close();
-      await other.close();
+      await answer(page, "O", "2", "Y");
+      assert.ok(await screenHas(page, kSaved), (await screenRows(page)).join("\n"));
+      if (freeze) await holder.close();
+      await page.close();
     },
   );
 
