@@ -305,9 +305,10 @@ function defineTests(engine, session) {
               })(),
             ],
             30,
-          );
-          connections.stop();
-          await frozen.thaw();
+          ).finally(() => {
+            connections.stop();
+            return frozen.thaw();
+          });
           const landed = await browserStorage().exists(`${name} written`);
           await held();
           return {

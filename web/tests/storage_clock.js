@@ -12,6 +12,8 @@ function installStorageClock() {
   // until 3 s have passed.
   const kLockWait = 3000;
   const kLockRetry = 10;
+  // How long the tabs may wait, with no timer set, before it is a stall.
+  const kStall = 5000;
 
   // Timers that fire only when the test moves the clock on.
   function fakeClock(start = Date.now()) {
@@ -114,7 +116,11 @@ function installStorageClock() {
       const asleep = clock.sleeping === work.length - ended && connections.open === 0;
       if (!asleep && performance.now() - still < patience) continue;
       const at = clock.nextAt();
-      if (at === Infinity) throw new Error("every tab waits, and no timer is set: a stall");
+      if (at === Infinity) {
+        // A request without a timer of its own (a Web Locks try) may be slow.
+        if (performance.now() - still < kStall) continue;
+        throw new Error("every tab waits, and no timer is set: a stall");
+      }
       clock.advanceTo(at);
       still = performance.now();
     }
