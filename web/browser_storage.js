@@ -46,12 +46,13 @@ function namedError(name, message) {
   return error;
 }
 
-// The storage did not answer in time (another tab holds it in a transaction).
-const timedOut = () => namedError("TimeoutError", "the browser's storage did not answer in time");
+// The storage did not answer in time (another tab holds it in a
+// transaction). The messages are the player's, should the page show one.
+const timedOut = () => namedError("TimeoutError", "ブラウザの保存領域が時間内に答えませんでした");
 // Another tab took a lock this page held, once its lease had run out while
 // the page slept.
 const lockLost = () =>
-  namedError("LockLostError", "another tab took the lock while this one slept");
+  namedError("LockLostError", "このタブが止まっている間にロックが切れ、ほかのタブが使いました");
 // The transactions aborted because a lock held here was lost.
 const abortedForLostLock = new WeakSet();
 
