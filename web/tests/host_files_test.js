@@ -91,6 +91,54 @@ describe("the host's file store", () => {
   });
 });
 
+describe("the host's file store over a storage that did not answer", () => {
+  const timedOut = () => Object.assign(new Error("late"), { name: "TimeoutError" });
+
+  it("opens a file it could not look for, and reads it then; another failure is no file", async () => {
+    const cases = [
+      ["a time-out", timedOut, true],
+      ["another failure", () => new Error("broken"), false],
+    ];
+    for (const [what, failure, opens] of cases) {
+      const storage = memoryStorage();
+      storage.files.set("tempfiled.tmp", bytes("copy\n"));
+      storage.exists = () => Promise.reject(failure());
+      const found = [];
+      const store = new HostFiles(storage, { found: (name) => found.push(name) });
+      const id = await store.open("tempfiled.tmp", Opening.read);
+      assert.equal(id >= 0, opens, what);
+      if (opens) assert.equal(text(await store.read(id, 10)), "copy\n", what);
+      assert.deepEqual(found, [], `${what}: not told as found`);
+    }
+  });
+
+  it("writes no file whose read failed under a lock, until the lock is let go", async () => {
+    const storage = memoryStorage();
+    storage.files.set("tempfiled.tmp", bytes("a save's copy\n"));
+    const store = new HostFiles(storage);
+    const locked = await store.open("magicfield.dat", Opening.save);
+    assert.equal(await store.tryLock(locked, true), LockResult.locked);
+    const exists = storage.exists;
+    storage.exists = () => Promise.reject(timedOut());
+    const reading = await store.open("tempfiled.tmp", Opening.read);
+    storage.exists = exists;
+    const load = storage.load;
+    storage.load = () => Promise.reject(timedOut());
+    assert.equal(await store.read(reading, 10), undefined);
+    storage.load = load;
+    // The storage answers again: still the copy stays as it was.
+    const writing = await store.open("tempfiled.tmp", Opening.create);
+    store.write(writing, bytes("this save's\n"));
+    assert.equal(await store.sync(writing), false);
+    assert.equal(await store.remove("tempfiled.tmp"), Removal.failed);
+    assert.equal(text(storage.files.get("tempfiled.tmp")), "a save's copy\n");
+    await store.close(writing);
+    await store.close(reading);
+    await store.close(locked);
+    assert.equal(await store.remove("tempfiled.tmp"), Removal.removed, "once let go");
+  });
+});
+
 describe("the host the program calls", () => {
   it("tells a call that threw or was rejected, and answers the program with its failure", async () => {
     const told = [];
