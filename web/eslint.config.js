@@ -10,7 +10,7 @@ const globals = require("globals");
 const pageScripts = {
   "host_files.js": ["HostFiles", "Opening", "LockResult", "Removal"],
   "browser_storage.js": ["browserStorage"],
-  "terminal.js": ["CookedTerminal"],
+  "terminal.js": ["CookedTerminal", "SpokenOutput"],
   "run.js": ["runSeryuka"],
   "page.js": [],
 };

@@ -13,7 +13,8 @@
 // What an engine cannot do here is in engine.can (downloads, a throttled
 // CPU, a host name for the loopback: kHostName, through a proxy in WebKit,
 // a touch screen, a page as narrow as a phone's, messages between its pages
-// of file://); a test leaves out just that check, saying so.
+// of file://, an accessibility tree); a test leaves out just that check,
+// saying so.
 "use strict";
 
 const { spawn } = require("node:child_process");
@@ -43,6 +44,7 @@ const engines = [
       touch: true,
       phoneWidth: true,
       tabsTalk: true,
+      accessibilityTree: true,
     },
     open: (profile) => openPuppeteer("chrome", "/usr/bin/chromium", profile),
   },

@@ -13,6 +13,7 @@ const crypto = require("node:crypto");
 const fs = require("node:fs");
 const path = require("node:path");
 const { it } = require("node:test");
+const { kWait } = require("./harness.js");
 const {
   answer,
   describeInEngines,
@@ -79,6 +80,34 @@ async function choose(page, dialog, value) {
 
 const focusOn = (page, selector) =>
   page.evaluate((selector) => document.querySelector(selector).focus(), selector);
+
+// What Chromium's accessibility tree holds of the terminal: the text of
+// each of its rows, the text of the live region, and the input's name.
+async function axTree(page) {
+  const cdp = await page.cdp();
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+  await cdp.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const textOf = (node) =>
+    node.role?.value === "StaticText"
+      ? node.name.value
+      : (node.childIds || []).map((id) => textOf(byId.get(id))).join("");
+  const withRole = (role) => nodes.filter((node) => node.role?.value === role);
+  const log = withRole("log").find((node) => node.name?.value === "端末の出力");
+  return {
+    rows: withRole("listitem").map(textOf),
+    said: log ? textOf(log) : "",
+    input: withRole("textbox").map((node) => node.name?.value)[0],
+  };
+}
+
+// The same, from the elements a browser makes its tree of.
+const a11yElements = (page) =>
+  page.evaluate(() => ({
+    rows: [...document.querySelectorAll("#terminal [role=listitem]")].map((row) => row.textContent),
+    said: document.querySelector("#spoken p")?.textContent.replaceAll("\n", " ") ?? "",
+    input: window.seryukaPage.terminal.textarea.getAttribute("aria-label"),
+  }));
 
 describeInEngines("the page's controls", (engine, session) => {
   const profile = () => session().profile;
@@ -477,6 +506,42 @@ describeInEngines("the page's controls", (engine, session) => {
       return line.hidden ? "" : line.textContent;
     });
     assert.match(told, /サイトのデータが消されたようです/);
+    await page.close();
+  });
+
+  // What a screen reader reaches: Chromium's accessibility tree, through
+  // its DevTools protocol; the others give none here (Firefox's snapshot
+  // needs that protocol too), so the elements the tree is made from.
+  it("puts the terminal's rows and each prompt in the accessibility tree, its input named in Japanese", async (t) => {
+    const page = await openPage(session());
+    const reached = engine.can.accessibilityTree ? () => axTree(page) : () => a11yElements(page);
+    if (!engine.can.accessibilityTree) {
+      t.diagnostic(`${engine.name}: no accessibility tree here; the elements it is made from`);
+    }
+    // Until a row matches `row`, which the live region's last line holds
+    // too, before the prompt that ends it.
+    const heard = async (after, row) => {
+      // The rows follow the screen within a second; the prompt is said at once.
+      let seen;
+      const until = Date.now() + kWait;
+      do {
+        seen = await reached();
+      } while (!seen.rows.some((text) => row.test(text)) && Date.now() < until);
+      assert.ok(
+        seen.rows.some((text) => row.test(text)),
+        `${after}: ${seen.rows.join("\n")}`,
+      );
+      assert.match(seen.said, new RegExp(`${row.source}[^]*command :$`), after);
+      return seen;
+    };
+    await answer(page, "S");
+    const afterS = await heard("S", /魔法セットルーチン/);
+    assert.equal(afterS.input, "端末の入力");
+    assert.equal(await page.evaluate(() => document.documentElement.lang), "ja");
+    await answer(page, "M", "1", "10", "y", "E", "V");
+    // A grid row's magic between its bars (Chromium's tree makes a run of
+    // spaces one).
+    await heard("V", /\| +ファイア +\|/);
     await page.close();
   });
 
