@@ -23,7 +23,10 @@ module.exports = [
   { file: "watched_storage.js", leaves: ["watchedStorage"] },
   {
     file: "layout.js",
-    leaves: ["kTerminalColumns", "kTerminalRows", "kLargestFont", "fitTerminal", "connectLayout"],
+    leaves: [
+      ...["kTerminalColumns", "kTerminalRows", "kLargestFont", "fitTerminal", "fitPanelText"],
+      "connectLayout",
+    ],
   },
   { file: "leftover.js", leaves: ["showLeftover", "connectLeftover"] },
   { file: "odds_panel.js", leaves: ["showOdds"] },

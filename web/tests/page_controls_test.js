@@ -649,6 +649,7 @@ describeInEngines("the page's controls", (engine, session) => {
           page: document.documentElement.clientWidth,
           columns: window.seryukaPage.terminal.cols,
           bar: document.getElementById("answers").offsetParent !== null,
+          hint: document.getElementById("portrait-hint").offsetParent !== null,
           names,
         };
       });
@@ -666,6 +667,8 @@ describeInEngines("the page's controls", (engine, session) => {
         JSON.stringify(layout),
       );
       assert.equal(layout.bar, touch, `${size}: the answer bar shows on touch screens alone`);
+      const upright = height > width;
+      assert.equal(layout.hint, touch && upright, `${size}: the hint at landscape`);
       const keys = [..."SMVRBIOEHYN", ..."1234567890", "-", ".", "Backspace", "Enter"];
       assert.deepEqual([...layout.names].sort(), [...keys].sort());
 
@@ -692,5 +695,115 @@ describeInEngines("the page's controls", (engine, session) => {
       }
       await page.close();
     }
+  });
+
+  it("pans a larger font in the terminal alone at the player's word, on a phone held upright", async (t) => {
+    if (!engine.can.touch) {
+      t.diagnostic(`${engine.name}: no touch screen can be emulated here; no phone held upright`);
+      return;
+    }
+    const page = await openPage(session());
+    await page.viewport(390, 844, { touch: true });
+    await waitForReading(page);
+    const looks = () =>
+      page.evaluate(() => {
+        const terminal = document.getElementById("terminal");
+        const hint = document.getElementById("portrait-hint");
+        const button = document.getElementById("larger-text");
+        return {
+          font: window.seryukaPage.terminal.options.fontSize,
+          pressed: button.getAttribute("aria-pressed"),
+          // The hint and its control on one line, within the page.
+          hintOnOneLine: hint.getBoundingClientRect().height < 2 * button.offsetHeight,
+          hintRight: hint.lastElementChild.getBoundingClientRect().right,
+          page: document.documentElement.clientWidth,
+          pageScrolls: document.documentElement.scrollWidth > document.documentElement.clientWidth,
+          panned: terminal.scrollLeft,
+          pageScrolled: window.scrollX,
+          // The 80 columns within the terminal's own width.
+          columnsShown:
+            terminal.querySelector(".xterm-screen").getBoundingClientRect().right <=
+            terminal.getBoundingClientRect().right,
+        };
+      });
+    const before = await looks();
+    assert.ok(before.hintOnOneLine && before.hintRight <= before.page, JSON.stringify(before));
+    assert.ok(before.columnsShown && before.font < 11, JSON.stringify(before));
+
+    await page.tap("#larger-text");
+    // A finger drags the terminal's rows to the left.
+    const cdp = await page.cdp();
+    const touch = (type, x) =>
+      cdp.send("Input.dispatchTouchEvent", {
+        type,
+        touchPoints: type === "touchEnd" ? [] : [{ x, y: 400 }],
+      });
+    await touch("touchStart", 300);
+    for (let x = 280; x >= 100; x -= 20) await touch("touchMove", x);
+    await touch("touchEnd");
+    await cdp.detach();
+    const larger = await looks();
+    assert.equal(larger.pressed, "true");
+    assert.ok(larger.font >= 11, `the larger font is ${larger.font} px`);
+    assert.ok(larger.panned > 0 && !larger.columnsShown, JSON.stringify(larger));
+    assert.ok(!larger.pageScrolls && larger.pageScrolled === 0, JSON.stringify(larger));
+    // The panned terminal takes the keys at a tap, as before.
+    await page.tap("#terminal");
+    await answer(page, "S");
+    assert.ok((await trimmed(page)).includes("魔法セットルーチン"));
+
+    // Pressed again, the 80 columns fit the screen again.
+    await page.tap("#larger-text");
+    const after = await looks();
+    assert.equal(after.pressed, "false");
+    assert.deepEqual([after.font, after.columnsShown], [before.font, true]);
+    await page.close();
+  });
+
+  // Each slot's line of the odds, a bar of 32 # the longest, on a screen
+  // of a desktop's size and a phone's.
+  it("keeps each line of the odds panel on one line, a bar of 32 # too", async (t) => {
+    const lines = starter.toString("latin1").split("\n");
+    lines[1] = lines[1].replace(/^ 00/, " 50"); // アポカリプス alone: 100%, 32 #
+    lines[2] = lines[2].replace(/^ 00   00   00/, " 10   50   08");
+    const page = await openPage(session());
+    await keepFile(page, "magicfield.dat", Buffer.from(lines.join("\n"), "latin1"));
+    await page.reload();
+    await waitForReading(page);
+    await page.waitFor(() => document.getElementById("odds").textContent.includes("#".repeat(32)));
+    for (const [width, height] of [
+      [1280, 800],
+      [390, 844],
+    ]) {
+      await page.viewport(width, height);
+      await page.evaluate(
+        () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+      );
+      // Each line's boxes on one row, within the panel's width.
+      const wrapped = await page.evaluate(() => {
+        const odds = document.getElementById("odds");
+        const text = odds.firstChild;
+        const right = odds.getBoundingClientRect().right;
+        const lines = [];
+        let start = 0;
+        for (const line of text.data.split("\n")) {
+          const range = document.createRange();
+          range.setStart(text, start);
+          range.setEnd(text, start + line.length);
+          start += line.length + 1;
+          // A line's end may bring an empty box on the row before it.
+          const boxes = [...range.getClientRects()].filter((box) => box.width > 0);
+          const rows = new Set(boxes.map((box) => Math.round(box.top)));
+          if (line && (rows.size !== 1 || boxes.some((box) => box.right > right + 0.5)))
+            lines.push(line);
+        }
+        return { lines, page: document.documentElement.clientWidth };
+      });
+      if (wrapped.page > width && !engine.can.phoneWidth) {
+        t.diagnostic(`${engine.name}: the odds at ${wrapped.page} pixels, not ${width}`);
+      }
+      assert.deepEqual(wrapped.lines, [], `${width}x${height}`);
+    }
+    await page.close();
   });
 });
