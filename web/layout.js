@@ -64,16 +64,17 @@ function fitTerminal() {
   const bar = answers.offsetParent === null || beside ? 0 : answers.offsetHeight + kGap;
   const room =
     window.innerHeight - screen.getBoundingClientRect().top - window.scrollY - bar - kGap;
-  const rowHeight = terminal.element.querySelector(".xterm-screen").offsetHeight / terminal.rows;
-  const rowPerFont = rowHeight / terminal.options.fontSize;
+  const drawnRows = terminal.element.querySelector(".xterm-screen");
+  const rowPerFont = drawnRows.offsetHeight / terminal.rows / terminal.options.fontSize;
   if (rowPerFont > 0 && !larger) {
     const fitsRows = Math.floor((room / kFewestRows / rowPerFont) * 4) / 4;
     fontSize = Math.max(kSmallestFont, Math.min(fontSize, fitsRows));
   }
   if (terminal.options.fontSize !== fontSize) terminal.options.fontSize = fontSize;
-  if (rowPerFont > 0) {
-    const rows = Math.floor(room / (rowPerFont * fontSize));
-    const fitted = Math.max(kFewestRows, Math.min(kTerminalRows, rows));
+  // The rows' height at the font now set: whole pixels, not in proportion.
+  const rowHeight = drawnRows.offsetHeight / terminal.rows;
+  if (rowHeight > 0) {
+    const fitted = Math.max(kFewestRows, Math.min(kTerminalRows, Math.floor(room / rowHeight)));
     if (fitted !== terminal.rows) terminal.resize(kTerminalColumns, fitted);
   }
   for (const text of document.querySelectorAll(".panel pre")) fitPanelText(text);

@@ -56,10 +56,11 @@ const engines = [
       throttle: false,
       hostName: true,
       touch: false,
+      coarsePointer: true, // at its start, for a browser of its own: startEngine's option
       phoneWidth: true,
       tabsTalk: true,
     },
-    open: (profile) => openPuppeteer("firefox", "/usr/bin/firefox-esr", profile),
+    open: (profile, options) => openPuppeteer("firefox", "/usr/bin/firefox-esr", profile, options),
   },
   {
     name: "webkit",
@@ -89,7 +90,9 @@ function missing(engine) {
   return lacking.map(([file, from]) => `${file} is missing (${from})`).join("; ");
 }
 
-async function openPuppeteer(browser, executablePath, profile) {
+// With `coarsePointer`, Firefox's pointer is a finger's, as on a phone
+// (CSS's pointer: coarse), though it has no touch screen.
+async function openPuppeteer(browser, executablePath, profile, { coarsePointer = false } = {}) {
   const puppeteer = require("puppeteer-core");
   const options = { browser, executablePath, headless: true, userDataDir: profile };
   const session =
@@ -100,6 +103,10 @@ async function openPuppeteer(browser, executablePath, profile) {
             "network.dns.localDomains": kHostName,
             // A download opens no panel, which would take the keys from the page.
             "browser.download.alwaysOpenPanel": false,
+            ...(coarsePointer && {
+              "ui.primaryPointerCapabilities": 1,
+              "ui.allPointerCapabilities": 1,
+            }),
           },
         })
       : await puppeteer.launch({
@@ -351,10 +358,11 @@ async function openWebKit() {
   };
 }
 
-// A profile folder for an engine, removed with it.
-async function startEngine(engine) {
+// A profile folder for an engine, removed with it; `options` for its
+// browser (`coarsePointer`, where engine.can says so).
+async function startEngine(engine, options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `seryuka-${engine.name}-`));
-  const opened = await engine.open(profile);
+  const opened = await engine.open(profile, options);
   return {
     ...opened,
     profile,

@@ -13,7 +13,7 @@ const crypto = require("node:crypto");
 const fs = require("node:fs");
 const path = require("node:path");
 const { it } = require("node:test");
-const { kWait } = require("./harness.js");
+const { kWait, startEngine } = require("./harness.js");
 const {
   answer,
   describeInEngines,
@@ -108,6 +108,72 @@ const a11yElements = (page) =>
     said: document.querySelector("#spoken p")?.textContent.replaceAll("\n", " ") ?? "",
     input: window.seryukaPage.terminal.textarea.getAttribute("aria-label"),
   }));
+
+// What the page shows on a phone held upright (390x844): the hint and its
+// control on one line, and the terminal's font and columns.
+const portraitLooks = (page) =>
+  page.evaluate(() => {
+    const terminal = document.getElementById("terminal");
+    const hint = document.getElementById("portrait-hint");
+    const button = document.getElementById("larger-text");
+    return {
+      font: window.seryukaPage.terminal.options.fontSize,
+      pressed: button.getAttribute("aria-pressed"),
+      hintOnOneLine: hint.getBoundingClientRect().height < 2 * button.offsetHeight,
+      hintRight: hint.lastElementChild.getBoundingClientRect().right,
+      page: document.documentElement.clientWidth,
+      pageScrolls: document.documentElement.scrollWidth > document.documentElement.clientWidth,
+      panned: terminal.scrollLeft,
+      pageScrolled: window.scrollX,
+      // The 80 columns within the terminal's own width.
+      columnsShown:
+        terminal.querySelector(".xterm-screen").getBoundingClientRect().right <=
+        terminal.getBoundingClientRect().right,
+    };
+  });
+
+// 「文字を大きく」 pressed and pressed again on a phone held upright, with
+// taps and a finger's drag where there is a touch screen.
+async function portraitPhone(page, touch) {
+  const before = await portraitLooks(page);
+  assert.ok(before.hintOnOneLine && before.hintRight <= before.page, JSON.stringify(before));
+  assert.ok(before.columnsShown && before.font < 11, JSON.stringify(before));
+  const press = (selector) => (touch ? page.tap(selector) : page.click(selector));
+
+  await press("#larger-text");
+  if (touch) {
+    // A finger drags the terminal's rows to the left.
+    const cdp = await page.cdp();
+    const finger = (type, x) =>
+      cdp.send("Input.dispatchTouchEvent", {
+        type,
+        touchPoints: type === "touchEnd" ? [] : [{ x, y: 400 }],
+      });
+    await finger("touchStart", 300);
+    for (let x = 280; x >= 100; x -= 20) await finger("touchMove", x);
+    await finger("touchEnd");
+    await cdp.detach();
+  } else {
+    await page.evaluate(() => document.getElementById("terminal").scrollBy(200, 0));
+  }
+  const larger = await portraitLooks(page);
+  assert.equal(larger.pressed, "true");
+  assert.ok(larger.font >= 11, `the larger font is ${larger.font} px`);
+  assert.ok(larger.panned > 0 && !larger.columnsShown, JSON.stringify(larger));
+  assert.ok(!larger.pageScrolls && larger.pageScrolled === 0, JSON.stringify(larger));
+  // The panned terminal takes the keys as before.
+  await press("#terminal");
+  await answer(page, "S");
+  assert.ok((await trimmed(page)).includes("魔法セットルーチン"));
+
+  // Pressed again, the 80 columns fit the screen again (a little smaller
+  // where the page, now longer than the screen, has a scrollbar that takes
+  // room: Firefox's on a desktop).
+  await press("#larger-text");
+  const after = await portraitLooks(page);
+  assert.equal(after.pressed, "false");
+  assert.ok(after.columnsShown && after.font < 11 && !after.pageScrolls, JSON.stringify(after));
+}
 
 describeInEngines("the page's controls", (engine, session) => {
   const profile = () => session().profile;
@@ -697,67 +763,28 @@ describeInEngines("the page's controls", (engine, session) => {
     }
   });
 
+  // Chromium emulates a touch screen, and a finger's drag; Firefox takes a
+  // finger's pointer at its start alone, in a browser of its own, where the
+  // control is clicked and the terminal panned by the page's script.
   it("pans a larger font in the terminal alone at the player's word, on a phone held upright", async (t) => {
-    if (!engine.can.touch) {
-      t.diagnostic(`${engine.name}: no touch screen can be emulated here; no phone held upright`);
+    const touch = engine.can.touch;
+    if (!touch && !engine.can.coarsePointer) {
+      t.diagnostic(
+        `${engine.name}: no finger's pointer can be emulated here; no phone held upright`,
+      );
       return;
     }
-    const page = await openPage(session());
-    await page.viewport(390, 844, { touch: true });
-    await waitForReading(page);
-    const looks = () =>
-      page.evaluate(() => {
-        const terminal = document.getElementById("terminal");
-        const hint = document.getElementById("portrait-hint");
-        const button = document.getElementById("larger-text");
-        return {
-          font: window.seryukaPage.terminal.options.fontSize,
-          pressed: button.getAttribute("aria-pressed"),
-          // The hint and its control on one line, within the page.
-          hintOnOneLine: hint.getBoundingClientRect().height < 2 * button.offsetHeight,
-          hintRight: hint.lastElementChild.getBoundingClientRect().right,
-          page: document.documentElement.clientWidth,
-          pageScrolls: document.documentElement.scrollWidth > document.documentElement.clientWidth,
-          panned: terminal.scrollLeft,
-          pageScrolled: window.scrollX,
-          // The 80 columns within the terminal's own width.
-          columnsShown:
-            terminal.querySelector(".xterm-screen").getBoundingClientRect().right <=
-            terminal.getBoundingClientRect().right,
-        };
-      });
-    const before = await looks();
-    assert.ok(before.hintOnOneLine && before.hintRight <= before.page, JSON.stringify(before));
-    assert.ok(before.columnsShown && before.font < 11, JSON.stringify(before));
-
-    await page.tap("#larger-text");
-    // A finger drags the terminal's rows to the left.
-    const cdp = await page.cdp();
-    const touch = (type, x) =>
-      cdp.send("Input.dispatchTouchEvent", {
-        type,
-        touchPoints: type === "touchEnd" ? [] : [{ x, y: 400 }],
-      });
-    await touch("touchStart", 300);
-    for (let x = 280; x >= 100; x -= 20) await touch("touchMove", x);
-    await touch("touchEnd");
-    await cdp.detach();
-    const larger = await looks();
-    assert.equal(larger.pressed, "true");
-    assert.ok(larger.font >= 11, `the larger font is ${larger.font} px`);
-    assert.ok(larger.panned > 0 && !larger.columnsShown, JSON.stringify(larger));
-    assert.ok(!larger.pageScrolls && larger.pageScrolled === 0, JSON.stringify(larger));
-    // The panned terminal takes the keys at a tap, as before.
-    await page.tap("#terminal");
-    await answer(page, "S");
-    assert.ok((await trimmed(page)).includes("魔法セットルーチン"));
-
-    // Pressed again, the 80 columns fit the screen again.
-    await page.tap("#larger-text");
-    const after = await looks();
-    assert.equal(after.pressed, "false");
-    assert.deepEqual([after.font, after.columnsShown], [before.font, true]);
-    await page.close();
+    if (!touch) t.diagnostic(`${engine.name}: a finger's pointer without touches: clicks, no drag`);
+    const phone = touch ? null : await startEngine(engine, { coarsePointer: true });
+    try {
+      const page = await openPage(phone ?? session());
+      await page.viewport(390, 844, { touch });
+      await waitForReading(page);
+      await portraitPhone(page, touch);
+      await page.close();
+    } finally {
+      await phone?.close();
+    }
   });
 
   // Each slot's line of the odds, a bar of 32 # the longest, on a screen
