@@ -653,30 +653,26 @@ describeInEngines("the page's controls", (engine, session) => {
     if (!engine.can.accessibilityTree) {
       t.diagnostic(`${engine.name}: no accessibility tree here; the elements it is made from`);
     }
-    // Until a row matches `row`, which the live region's last line holds
-    // too, before the prompt that ends it.
-    const heard = async (after, row) => {
-      // The rows follow the screen within a second; the prompt is said at once.
-      let seen;
-      const until = Date.now() + kWait;
-      do {
-        seen = await reached();
-      } while (!seen.rows.some((text) => row.test(text)) && Date.now() < until);
-      assert.ok(
-        seen.rows.some((text) => row.test(text)),
-        `${after}: ${seen.rows.join("\n")}`,
-      );
-      assert.match(seen.said, new RegExp(`${row.source}[^]*command :$`), after);
-      return seen;
-    };
+    // The prompt is said at once, with all the program wrote before it.
+    const said = (seen, words) => assert.match(seen.said, new RegExp(`${words}[^]*command :$`));
     await answer(page, "S");
-    const afterS = await heard("S", /魔法セットルーチン/);
+    const afterS = await reached();
+    said(afterS, "魔法セットルーチン");
     assert.equal(afterS.input, "端末の入力");
     assert.equal(await page.evaluate(() => document.documentElement.lang), "ja");
+    // The rows follow the screen within a second: a grid row's magic
+    // between its bars (Chromium's tree makes a run of spaces one).
     await answer(page, "M", "1", "10", "y", "E", "V");
-    // A grid row's magic between its bars (Chromium's tree makes a run of
-    // spaces one).
-    await heard("V", /\| +ファイア +\|/);
+    const gridRow = /\| +ファイア +\|/;
+    let afterV;
+    const until = Date.now() + kWait;
+    do afterV = await reached();
+    while (!afterV.rows.some((row) => gridRow.test(row)) && Date.now() < until);
+    assert.ok(
+      afterV.rows.some((row) => gridRow.test(row)),
+      afterV.rows.join("\n"),
+    );
+    said(afterV, gridRow.source);
     await page.close();
   });
 
