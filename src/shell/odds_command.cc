@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr int kFileStatus = 1;
-
 bool holdsAnything(const StoredSlot& saved) {
   if (saved.read == SlotRead::kMissing) return false;
   return saved.read == SlotRead::kBadLine ||
@@ -49,14 +47,13 @@ std::string reportText(const std::vector<StoredSlot>& slots, ConsoleEncoding enc
   return text;
 }
 
-// Where to find a slot file to start from, for a folder that has none.
+}  // namespace
+
 std::string starterFileLine(std::string_view copyStarter, ConsoleEncoding encoding) {
   const std::optional<std::string> starter = starterFileToCopy(kSlotFileName);
   if (!starter) return std::string();
   return convertText(copyStarter, encoding) + *starter + "\n";
 }
-
-}  // namespace
 
 CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding,
                              std::string_view copyStarter) {

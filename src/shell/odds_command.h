@@ -2,6 +2,7 @@
 // and reported without starting the dialogues.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,3 +17,8 @@
 // standard error, as the load tells it.
 CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding,
                              std::string_view copyStarter);
+
+// Where to find a slot file to start from, for a folder that has none: the
+// line of `copyStarter` and the installed starter file's path, or nothing
+// when there is no starter file to copy.
+std::string starterFileLine(std::string_view copyStarter, ConsoleEncoding encoding);
