@@ -95,12 +95,17 @@ async function axTree(page) {
     node.role?.value === "StaticText"
       ? node.name.value
       : (node.childIds || []).map((id) => textOf(byId.get(id))).join("");
-  const withRole = (role) => nodes.filter((node) => node.role?.value === role);
-  const log = withRole("log").find((node) => node.name?.value === "端末の出力");
+  const named = (role, name) =>
+    nodes.find((node) => node.role?.value === role && node.name?.value === name);
+  // The nodes under one, itself first.
+  const under = (node) => [node, ...(node.childIds || []).flatMap((id) => under(byId.get(id)))];
+  const inTerminal = (role) =>
+    under(named("region", "端末")).filter((node) => node.role?.value === role);
+  const log = named("log", "端末の出力");
   return {
-    rows: withRole("listitem").map(textOf),
+    rows: inTerminal("listitem").map(textOf),
     said: log ? textOf(log) : "",
-    input: withRole("textbox").map((node) => node.name?.value)[0],
+    input: inTerminal("textbox")[0]?.name.value,
   };
 }
 
