@@ -28,7 +28,6 @@ struct CommandLineTexts {
   std::string_view notASlot;       // then the argument as typed
   std::string_view seeHelp;        // after the argument
   std::string_view oddsCombined;
-  PlatformText copyStarter;  // after --odds's Error01, then the starter file's path
   std::string_view outputFailed;
 };
 
@@ -96,8 +95,6 @@ constexpr CommandLineTexts kEnglish = {
     "seryuka: a slot is a number from 1 to 8: ",
     " (see seryuka --help)\n",
     "seryuka: --odds takes nothing but slot numbers (see seryuka --help)\n",
-    {"seryuka: copy the starter slot file into this directory: ",
-     "seryuka: copy the slot file that came in the zip into this folder: "},
     "seryuka: cannot write to standard output\n",
 };
 
@@ -163,8 +160,6 @@ constexpr CommandLineTexts kJapanese = {
     "seryuka: スロットは 1 から 8 の数字で指定してください: ",
     "（使い方は seryuka --help）\n",
     "seryuka: --odds にはスロットの番号のほか何も付けられません（使い方は seryuka --help）\n",
-    {"seryuka: 空のスロットファイルをこのディレクトリにコピーしてください: ",
-     "seryuka: zip に入っていたスロットファイルをこのフォルダにコピーしてください: "},
     "seryuka: 標準出力に書き込めません\n",
 };
 
@@ -204,7 +199,8 @@ std::string argumentLine(std::string_view before, std::string_view argument,
 
 // --odds first, then nothing but slots.
 CommandLineReply replyToOddsArguments(const std::vector<std::string_view>& arguments,
-                                      ConsoleEncoding encoding, const CommandLineTexts& texts) {
+                                      ConsoleEncoding encoding, Language language) {
+  const CommandLineTexts& texts = textsFor(language);
   std::vector<int> slots;
   for (std::size_t index = 1; index < arguments.size(); ++index) {
     const std::string_view argument = arguments[index];
@@ -215,7 +211,7 @@ CommandLineReply replyToOddsArguments(const std::vector<std::string_view>& argum
     if (!slot) return {"", argumentLine(texts.notASlot, argument, texts, encoding), kUsageStatus};
     slots.push_back(*slot);
   }
-  return replyToOdds(std::move(slots), encoding, onPlatform(texts.copyStarter, buildPlatform()));
+  return replyToOdds(std::move(slots), encoding, language);
 }
 
 }  // namespace
@@ -224,7 +220,7 @@ CommandLineReply replyToCommandLine(const std::vector<std::string_view>& argumen
                                     ConsoleEncoding encoding, Language language) {
   const CommandLineTexts& texts = textsFor(language);
   if (!arguments.empty() && arguments.front() == kOddsOption) {
-    return replyToOddsArguments(arguments, encoding, texts);
+    return replyToOddsArguments(arguments, encoding, language);
   }
   Option first = Option::kNone;
   for (const std::string_view argument : arguments) {

@@ -180,45 +180,6 @@ TEST(Odds, AFileThatCannotBeReadIsItsMessageAndStatusOne) {
   }
 }
 
-// The program as installed, bin/seryuka beside share/seryuka/magicfield.dat
-// in a prefix of its own, run in a folder without a slot file: it says
-// where its own starter file lies, wherever the prefix is. Where something
-// of that name is there, copying over it is no advice to give: a link to
-// nowhere may lead to a drive not mounted.
-TEST(Odds, AFolderWithoutASlotFileIsToldWhereTheStarterFileIs) {
-  namespace fs = std::filesystem;
-  ScratchDirectory prefix;
-  fs::create_directories(prefix.path + "/bin");
-  fs::create_directories(prefix.path + "/share/seryuka");
-  const std::string program = prefix.path + "/bin/seryuka";
-  fs::copy_file(programPath(), program);
-  const std::string starter = prefix.path + "/share/seryuka/" + kSlotFileName;
-  ASSERT_TRUE(writeWholeFile(starter, startingFile()));
-  const std::string error01 = "magicfield.datが開けません Error01\n";
-  const std::string hint = "seryuka: copy the starter slot file into this directory: " +
-                           fs::canonical(starter).string() + "\n";
-
-  const struct {
-    const char* what;
-    void (*make)(const std::string& path);
-    bool hinted;
-  } cases[] = {
-      {"nothing", [](const std::string&) {}, true},
-      {"a folder", [](const std::string& path) { ASSERT_EQ(mkdir(path.c_str(), 0700), 0); }, false},
-      {"a link to nowhere",
-       [](const std::string& path) { ASSERT_EQ(symlink("nowhere", path.c_str()), 0); }, false},
-  };
-  for (const auto& c : cases) {
-    ScratchDirectory play;
-    c.make(play.path + "/" + kSlotFileName);
-    const ProgramRun run =
-        runProgram({program, "--odds"}, play.path, programEnvironment("C.UTF-8"), "");
-    EXPECT_EQ(run.exitStatus, 1) << c.what;
-    EXPECT_EQ(run.output, "") << c.what;
-    EXPECT_EQ(run.errors, c.hinted ? error01 + hint : error01) << c.what;
-  }
-}
-
 // Another program keeps the file locked for longer than a load waits.
 TEST(Odds, AFileKeptLockedIsError09AndStatusOne) {
   ScratchDirectory directory;
