@@ -17,7 +17,7 @@ unpacked="$work/セリュカ"
 mkdir "$unpacked" "$work/play"
 cp "$program" "$unpacked/seryuka.exe"
 cp "$root/data/magicfield.dat" "$unpacked/"
-windows_path() { printf 'Z:%s' "$1" | tr / '\\'; }
+windows_path() { printf 'Z:%s' "$1" | tr / "\\\\"; }
 error01="magicfield.datが開けません Error01"
 in_zip="seryuka: copy the slot file that came in the zip into this folder: $(windows_path "$unpacked/magicfield.dat")"
 folder="seryuka: copy the empty slot file that came in the zip into this folder; seryuka.exe is in: $(windows_path "$unpacked/")"
