@@ -6,26 +6,15 @@
 const js = require("@eslint/js");
 const globals = require("globals");
 
-// What each page script leaves in the page's scope for the others.
-const pageScripts = {
-  "host_files.js": ["HostFiles", "Opening", "LockResult", "Removal"],
-  "browser_storage.js": ["browserStorage"],
-  "terminal.js": ["CookedTerminal"],
-  "run.js": ["runSeryuka"],
-  "page.js": [],
-};
+// What each page script leaves in the page's scope (web/page_scripts.js).
+const pageScripts = require("./page_scripts.js");
 const shared = (names) => Object.fromEntries(names.map((name) => [name, "readonly"]));
-const pageScope = shared([
-  "Terminal", // xterm.js
-  "Unicode11Addon",
-  "createSeryuka", // the module's script, built by emscripten
-  ...Object.values(pageScripts).flat(),
-]);
-// The scope a page script sees: all but its own.
-const scopeOf = (file) =>
-  Object.fromEntries(
-    Object.entries(pageScope).filter(([name]) => !pageScripts[file].includes(name)),
-  );
+const xterm = ["Terminal", "Unicode11Addon"];
+const pageScope = shared([...xterm, ...pageScripts.flatMap(({ leaves }) => leaves)]);
+// The scope a page script sees: what the scripts before it leave, so that
+// none reaches for a later one (the base for a room, a room for page.js).
+const scopeOf = (index) =>
+  shared([...xterm, ...pageScripts.slice(0, index).flatMap(({ leaves }) => leaves)]);
 
 module.exports = [
   { ignores: ["node_modules/**"] },
@@ -55,11 +44,13 @@ module.exports = [
     languageOptions: { globals: { ...globals.node, ...globals.browser, ...pageScope } },
   },
   // The page's scripts; those that node loads too export when it does.
-  ...Object.keys(pageScripts).map((file) => ({
-    files: [file],
-    languageOptions: {
-      sourceType: "script",
-      globals: { ...globals.browser, ...scopeOf(file), module: "readonly", require: "readonly" },
-    },
-  })),
+  ...pageScripts
+    .map(({ file, built }, index) => ({
+      files: built ? [] : [file],
+      languageOptions: {
+        sourceType: "script",
+        globals: { ...globals.browser, ...scopeOf(index), module: "readonly", require: "readonly" },
+      },
+    }))
+    .filter(({ files }) => files.length > 0),
 ];

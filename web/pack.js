@@ -17,12 +17,7 @@ const packages = path.join(web, "node_modules", "@xterm");
 const scripts = [
   path.join(packages, "xterm", "lib", "xterm.js"),
   path.join(packages, "addon-unicode11", "lib", "addon-unicode11.js"),
-  path.join(web, "host_files.js"),
-  path.join(web, "browser_storage.js"),
-  path.join(web, "terminal.js"),
-  path.join(web, "run.js"),
-  path.join(build, "seryuka.js"),
-  path.join(web, "page.js"),
+  ...require("./page_scripts.js").map(({ file, built }) => path.join(built ? build : web, file)),
 ].map((file) =>
   read(file)
     .replace(/<\/(script)/gi, "<\\/$1")

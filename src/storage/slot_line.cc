@@ -1,5 +1,8 @@
 #include "storage/slot_line.h"
 
+#include <algorithm>
+
+#include "storage/file_layout.h"
 #include "text/number.h"
 
 namespace {
@@ -13,6 +16,13 @@ void writeNumberField(std::string& out, int value) {
   const std::string digits = std::to_string(value);
   if (digits.size() < kNumberWidth) out.append(kNumberWidth - digits.size(), '0');
   out += digits;
+}
+
+// An optional sign and digits, as the save writes a number.
+bool writtenAsNumber(std::string_view token) {
+  if (!token.empty() && (token.front() == '+' || token.front() == '-')) token.remove_prefix(1);
+  return !token.empty() && std::all_of(token.begin(), token.end(),
+                                       [](char byte) { return byte >= '0' && byte <= '9'; });
 }
 
 }  // namespace
@@ -35,7 +45,9 @@ void feedSlotLine(SlotLineScan& scan, std::string_view piece) {
   for (const char byte : piece) {
     if (slotLineComplete(scan)) return;
     if (scan.tokenLength == kTokenMaxLength || (scan.tokenLength > 0 && byte == ' ')) {
-      scan.numbers[scan.count++] = atoiRule(std::string_view(scan.token.data(), scan.tokenLength));
+      const std::string_view token(scan.token.data(), scan.tokenLength);
+      scan.numbers[scan.count++] = atoiRule(token);
+      scan.asWritten = scan.asWritten && writtenAsNumber(token);
       scan.tokenLength = 0;
       if (slotLineComplete(scan)) return;
     }
@@ -48,4 +60,18 @@ bool slotLineComplete(const SlotLineScan& scan) { return scan.count == scan.numb
 std::optional<SlotNumbers> finishSlotLine(const SlotLineScan& scan) {
   if (!slotLineComplete(scan)) return std::nullopt;
   return scan.numbers;
+}
+
+bool holdsWrittenSlotLine(std::string_view file) {
+  std::size_t start = 0;
+  for (int line = 0; line <= kSlotCount && start <= file.size(); ++line) {
+    const std::size_t end = std::min(file.find('\n', start), file.size());
+    if (line > 0) {
+      SlotLineScan scan;
+      feedSlotLine(scan, file.substr(start, end - start));
+      if (finishSlotLine(scan) && scan.asWritten) return true;
+    }
+    start = end + 1;
+  }
+  return false;
 }

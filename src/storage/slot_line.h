@@ -32,6 +32,9 @@ struct SlotLineScan {
   std::size_t count = 0;  // numbers taken so far
   std::array<char, kTokenMaxLength> token{};
   std::size_t tokenLength = 0;  // characters of the number being read
+  // Whether every number taken is a sign and digits, as the save writes
+  // them: random bytes read as numbers too, but seldom as these.
+  bool asWritten = true;
 };
 
 // Feeds the next piece of the line (never its line end) to the scan.
@@ -43,3 +46,7 @@ bool slotLineComplete(const SlotLineScan& scan);
 // Once the whole line was fed (without its line end): its numbers, or
 // nullopt when the line is bad.
 std::optional<SlotNumbers> finishSlotLine(const SlotLineScan& scan);
+
+// Whether any of the slots' lines of a whole file reads as a slot line
+// that the save wrote: whether a file taken in looks like magicfield.dat.
+bool holdsWrittenSlotLine(std::string_view file);

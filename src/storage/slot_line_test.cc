@@ -143,3 +143,28 @@ TEST(ReadSlotNumbers, BadLines) {
   };
   for (const auto& c : cases) EXPECT_FALSE(scanEveryWay(c.line)) << c.what;
 }
+
+// Whether a file taken in looks like magicfield.dat: a slot line among its
+// lines 1 to 8 that reads, each number a sign and digits as written.
+TEST(HoldsWrittenSlotLine, LooksForASlotLineAsWritten) {
+  const std::string header = "magicfield\n";
+  const std::string ninth = header + std::string(8, '\n') + kEmptySlot1 + "\n";
+  const std::string words = numbersOneTo(32, "   ").replace(0, 1, "x");  // "x   2   3 ..."
+  const struct {
+    const char* what;
+    std::string file;
+    bool holds;
+  } cases[] = {
+      {"empty", "", false},
+      {"the header alone", header, false},
+      {"slot 1", header + kEmptySlot1 + "\n", true},
+      {"slot 3, with CR LF", joined({header, "\r\n\r\n", kSomeMagicsSlot3, "\r\n"}), true},
+      {"without a last line end", header + kSomeMagicsSlot3, true},
+      {"signs", header + joined({"+1 -2 ", numbersOneTo(30, " "), "#"}), true},
+      {"the header's place only", kEmptySlot1 + "\n", false},
+      {"after slot 8's line only", ninth, false},
+      {"a word that the load reads as 0", header + words + "\n", false},
+      {"nothing after the 32nd", header + numbersOneTo(31, "   ") + "32\n", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(holdsWrittenSlotLine(c.file), c.holds) << c.what;
+}

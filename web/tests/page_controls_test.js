@@ -201,6 +201,75 @@ describeInEngines("the page's controls", (engine, session) => {
     await page.close();
   });
 
+  // The way out of a copy acts only on the files the player was shown, and
+  // puts the copy back before it removes it.
+  it("leaves both files as they were when they change, or the store fails, while the copy's dialog is open", async () => {
+    const page = await openPage(session());
+    const otherCopy = Buffer.from(
+      leftoverCopy.toString("latin1").replace(" 10 ", " 11 "),
+      "latin1",
+    );
+    const otherFile = Buffer.from("mine\n", "latin1");
+    const changed = "ファイルが変わっていたので、何もしませんでした。もう一度お試しください。";
+    const changeCopy = () => keepFile(page, "tempfiled.tmp", otherCopy);
+    const changeFile = () => keepFile(page, "magicfield.dat", otherFile);
+    // As a storage that is nearly full refuses the slot file.
+    const refuseSlotFile = () =>
+      page.evaluate(() => {
+        window.put = IDBObjectStore.prototype.put;
+        IDBObjectStore.prototype.put = function (value, key) {
+          if (key === "magicfield.dat") throw new DOMException("full", "QuotaExceededError");
+          return window.put.call(this, value, key);
+        };
+      });
+    const cases = [
+      // what, the way, done while the dialog is open, magicfield.dat and
+      // tempfiled.tmp after it, the status line, the storage's line
+      ["the copy changed, remove", "remove", changeCopy, starter, otherCopy, changed, ""],
+      ["the copy changed, restore", "restore", changeCopy, starter, otherCopy, changed, ""],
+      ["the slot file changed", "restore", changeFile, otherFile, leftoverCopy, changed, ""],
+      [
+        "the slot file's store refused",
+        "restore",
+        refuseSlotFile,
+        starter,
+        leftoverCopy,
+        "tempfiled.tmp を片付けられませんでした (QuotaExceededError)。",
+        "ブラウザの保存領域がいっぱいで、保存できませんでした。ほかのサイトのデータを消すなどして空きを作ってください。",
+      ],
+    ];
+    const statusLine = () => page.evaluate(() => document.getElementById("status").textContent);
+    for (const [what, way, meanwhile, file, copy, status, storageLine] of cases) {
+      await keepFile(page, "magicfield.dat", starter);
+      await keepFile(page, "tempfiled.tmp", leftoverCopy);
+      await page.evaluate(() => {
+        document.getElementById("status").textContent = "";
+        window.dispatchEvent(new Event("focus")); // the page looks for the copy again
+      });
+      await waitForSelector(page, "#leftover:not([hidden])");
+      await page.click(`#${way}-copy`);
+      await waitForSelector(page, `#${way}-copy-dialog[open]`);
+      await meanwhile();
+      await choose(page, `${way}-copy-dialog`, way);
+      await page
+        .waitFor((status) => document.getElementById("status").textContent === status, status)
+        .catch(async () => assert.fail(`${what}: the status line says ${await statusLine()}`));
+      const told = await page.evaluate(() => {
+        if (window.put) IDBObjectStore.prototype.put = window.put;
+        window.put = undefined;
+        const line = document.getElementById("storage-status");
+        return line.hidden ? "" : line.textContent;
+      });
+      assert.equal(told, storageLine, what);
+      assert.deepEqual(await keptFile(page, "magicfield.dat"), file, what);
+      assert.deepEqual(await keptFile(page, "tempfiled.tmp"), copy, what);
+    }
+    // The engine's later pages find none.
+    await keepFile(page, "magicfield.dat", starter);
+    await page.evaluate(() => window.seryukaPage.storage.remove("tempfiled.tmp"));
+    await page.close();
+  });
+
   it("gives the keys back to the terminal after each control and dialog", async () => {
     const page = await openPage(session());
     const controls = [
