@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 // Where a slot file to start from is, as the platform finds it.
 struct StarterPlace {
@@ -23,6 +22,3 @@ struct StarterPlace {
 // slot file would be (a program run from its build folder; the web page,
 // whose store always holds a slot file).
 std::optional<StarterPlace> findStarterFile(const char* slotFileName);
-
-// Whether the bytes are a slot file whose slots are all there and all empty.
-bool holdsOnlyEmptySlots(std::string_view slotFile);

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "shell/starter_file.h"
+#include "storage/slot_line.h"
 
 namespace {
 
