@@ -149,7 +149,8 @@ TEST(ReadSlotNumbers, BadLines) {
 TEST(HoldsWrittenSlotLine, LooksForASlotLineAsWritten) {
   const std::string header = "magicfield\n";
   const std::string ninth = header + std::string(8, '\n') + kEmptySlot1 + "\n";
-  const std::string words = numbersOneTo(32, "   ").replace(0, 1, "x");  // "x   2   3 ..."
+  std::string words = numbersOneTo(32, "   ");
+  words[0] = 'x';  // "x   2   3 ..."
   const struct {
     const char* what;
     std::string file;
