@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Runs scripted sessions of battle turns through a pipe and prints what a
 # turn costs: turns per second, peak memory, and write and read calls per
-# turn. Installs nothing: without /usr/bin/time or strace it says so and
-# leaves that figure out.
+# turn; and what working out a plan of 32 magics costs. Installs nothing:
+# without /usr/bin/time or strace it says so and leaves that figure out.
 #
 #   bench/turns.sh [PROGRAM] [TURNS]      defaults: build/seryuka, 100000
 
@@ -70,6 +70,12 @@ if "$cxx" -O2 -o "$work/bare_turns" "$root/bench/bare_turns.cc" 2>/dev/null; the
 else
   bare_ms=0
   echo "bare read and writes: not measured: $cxx cannot build bench/bare_turns.cc"
+fi
+if "$cxx" -O2 -std=c++20 -I "$root/src" -o "$work/plan_cost" "$root/bench/plan_cost.cc" \
+  "$root/src/simulation/plan.cc" 2>/dev/null; then
+  printf 'a plan of 32 magics:    %s microseconds to work out\n' "$("$work/plan_cost")"
+else
+  echo "a plan of 32 magics: not measured: $cxx cannot build bench/plan_cost.cc"
 fi
 for locale in C C.UTF-8; do
   ms=$(timeOf inLocale "$locale")

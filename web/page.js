@@ -1,8 +1,9 @@
 // The page: the program at a terminal, the slot file kept in the browser,
 // and the rooms around it wired together: the way out of a copy an
 // interrupted save left (leftover.js), the file's download and upload
-// (slot_file_transfer.js), the odds of the saved slots (odds_panel.js) and
-// the layout with its answer bar (layout.js), all on page_base.js.
+// (slot_file_transfer.js), the odds of the saved slots (odds_panel.js), the
+// list made from the chances wanted (plan_panel.js) and the layout with its
+// answer bar (layout.js), all on page_base.js.
 "use strict";
 
 page.storage = watchedStorage(browserStorage());
@@ -143,6 +144,7 @@ function openTerminal() {
 function connectControls() {
   connectSlotFileTransfer(refreshOddsAfterChange);
   connectLeftover(refreshOddsAfterChange);
+  connectPlanPanel(refreshOddsAfterChange);
   connectControl("restart", () => {
     startAtTerminal();
   });

@@ -28,5 +28,6 @@ module.exports = [
   { file: "leftover.js", leaves: ["showLeftover", "connectLeftover"] },
   { file: "odds_panel.js", leaves: ["showOdds"] },
   { file: "slot_file_transfer.js", leaves: ["connectSlotFileTransfer"] },
+  { file: "plan_panel.js", leaves: ["connectPlanPanel"] },
   { file: "page.js", leaves: [] },
 ];

@@ -1,10 +1,14 @@
 #include "shell/command_line.h"
 
+#include <algorithm>
 #include <optional>
+#include <string>
 #include <utility>
 
 #include "console/platform.h"
+#include "magic/catalogue.h"
 #include "shell/odds_command.h"
+#include "shell/plan_command.h"
 #include "storage/file_layout.h"
 
 namespace {
@@ -13,6 +17,14 @@ namespace {
 struct PlatformText {
   std::string_view posix;
   std::string_view windows;
+};
+
+// A text that names a magic between its two parts: by its name in
+// Japanese, by its number in English, which stays ASCII.
+struct NamedMagicText {
+  std::string_view before;
+  std::string_view after;
+  bool byName;
 };
 
 // The texts about the command line in the two languages it speaks: a table
@@ -28,12 +40,23 @@ struct CommandLineTexts {
   std::string_view notASlot;       // then the argument as typed
   std::string_view seeHelp;        // after the argument
   std::string_view oddsCombined;
+  std::string_view planCombined;
+  std::string_view planNothingAsked;
+  std::string_view notAnAsk;  // then the argument as typed, as are the asks' others
+  std::string_view notAMagic;
+  NamedMagicText notCastable;
+  std::string_view notAChance;
+  std::string_view askedTwice;
+  std::string_view tooManyAsks;
+  std::string_view saveTwice;
+  std::string_view saveWithoutSlot;
   std::string_view outputFailed;
 };
 
 constexpr CommandLineTexts kEnglish = {
     "Usage: seryuka [OPTION]\n"
     "       seryuka --odds [SLOT...]\n"
+    "       seryuka --plan MAGIC=CHANCE... [--save SLOT]\n"
     "\n"
     "Plans the magic list that the battle ability Seryuka casts from in every\n"
     "turn: set magics into its 32 places, simulate battle turns, see how likely\n"
@@ -90,17 +113,37 @@ constexpr CommandLineTexts kEnglish = {
     "                 show the use probability of every magic in the lists\n"
     "                 saved in slots 1 to 8 of magicfield.dat, and exit; with\n"
     "                 no slot given, every slot that is not empty. Nothing is\n"
-    "                 written to the file.\n",
+    "                 written to the file.\n"
+    "  --plan MAGIC=CHANCE... [--save SLOT]\n"
+    "                 show the magic list whose battle turns cast each MAGIC\n"
+    "                 (its number, 1 to 50, as the dialogues' Help numbers it)\n"
+    "                 as close to its CHANCE as whole 32nds of the turns allow,\n"
+    "                 at least one 32nd each, and exit. The chances are percent\n"
+    "                 when they add up to 100, else proportions. With --save,\n"
+    "                 the list is saved into that slot of magicfield.dat as the\n"
+    "                 I/O menu's O saves it, without a question. For example:\n"
+    "                   seryuka --plan 10=50 13=25 47=25 --save 3\n",
     "seryuka: unknown option: ",
     "seryuka: a slot is a number from 1 to 8: ",
     " (see seryuka --help)\n",
     "seryuka: --odds takes nothing but slot numbers (see seryuka --help)\n",
+    "seryuka: --plan takes nothing but MAGIC=CHANCE and --save SLOT (see seryuka --help)\n",
+    "seryuka: --plan needs at least one MAGIC=CHANCE (see seryuka --help)\n",
+    "seryuka: a magic is asked for as MAGIC=CHANCE: ",
+    "seryuka: a magic is a number from 1 to 50: ",
+    {"seryuka: Seryuka cannot cast magic ", ": ", false},
+    "seryuka: a chance is a number above 0 and below 1000000, with at most 6 decimals: ",
+    "seryuka: a magic is asked for twice: ",
+    "seryuka: a plan holds at most 32 magics: ",
+    "seryuka: --save is given twice (see seryuka --help)\n",
+    "seryuka: --save needs a slot from 1 to 8 after it (see seryuka --help)\n",
     "seryuka: cannot write to standard output\n",
 };
 
 constexpr CommandLineTexts kJapanese = {
     "使い方: seryuka [オプション]\n"
     "        seryuka --odds [スロット...]\n"
+    "        seryuka --plan 番号=確率... [--save スロット]\n"
     "\n"
     "戦闘アビリティ「セリュカ」が毎ターン唱える魔法を計画するプログラムです。\n"
     "32 か所の魔法欄に魔法をセットし、戦闘ターンをシミュレートし、魔法ごとの\n"
@@ -155,11 +198,31 @@ constexpr CommandLineTexts kJapanese = {
     "                 magicfield.dat のスロット（1 から 8）に保存した魔法欄の、\n"
     "                 魔法ごとの使用確率を表示して終了します。スロットを\n"
     "                 指定しないときは、空でないスロットをすべて表示します。\n"
-    "                 ファイルには何も書き込みません。\n",
+    "                 ファイルには何も書き込みません。\n"
+    "  --plan 番号=確率... [--save スロット]\n"
+    "                 番号（1 から 50、対話の Help で確認できる番号）の魔法が\n"
+    "                 指定した確率で使用される魔法欄を表示して終了します。\n"
+    "                 確率は合計が 100 ならパーセント、そうでなければ比率です。\n"
+    "                 どの魔法にも 32 分の 1 単位で、1 つ以上、できるだけ近い\n"
+    "                 確率を割り当てます。--save を付けると、その魔法欄を\n"
+    "                 magicfield.dat のスロットに、ファイル入出力のメニューの O\n"
+    "                 と同じように、確認なしで書き込みます。例:\n"
+    "                   seryuka --plan 10=50 13=25 47=25 --save 3\n",
     "seryuka: 不明なオプションです: ",
     "seryuka: スロットは 1 から 8 の数字で指定してください: ",
     "（使い方は seryuka --help）\n",
     "seryuka: --odds にはスロットの番号のほか何も付けられません（使い方は seryuka --help）\n",
+    "seryuka: --plan には 番号=確率 と --save スロット のほか何も付けられません"
+    "（使い方は seryuka --help）\n",
+    "seryuka: --plan には 番号=確率 を 1 つ以上付けてください（使い方は seryuka --help）\n",
+    "seryuka: 魔法は 番号=確率 の形で指定してください: ",
+    "seryuka: 魔法は 1 から 50 の番号で指定してください: ",
+    {"seryuka: ", " はセリュカで使用できない魔法です: ", true},
+    "seryuka: 確率は 0 より大きく 1000000 より小さい数で、小数は 6 桁までで指定してください: ",
+    "seryuka: 同じ魔法が 2 回指定されています: ",
+    "seryuka: 指定できる魔法は 32 個までです: ",
+    "seryuka: --save が 2 回指定されています（使い方は seryuka --help）\n",
+    "seryuka: --save のあとにスロット（1 から 8）を指定してください（使い方は seryuka --help）\n",
     "seryuka: 標準出力に書き込めません\n",
 };
 
@@ -172,13 +235,16 @@ const CommandLineTexts& textsFor(Language language) {
 }
 
 constexpr std::string_view kOddsOption = "--odds";
+constexpr std::string_view kPlanOption = "--plan";
+constexpr std::string_view kSaveOption = "--save";
 
-enum class Option { kNone, kHelp, kVersion, kOdds };
+enum class Option { kNone, kHelp, kVersion, kOdds, kPlan };
 
 Option optionNamed(std::string_view argument) {
   if (argument == "-h" || argument == "--help") return Option::kHelp;
   if (argument == "-V" || argument == "--version") return Option::kVersion;
   if (argument == kOddsOption) return Option::kOdds;
+  if (argument == kPlanOption) return Option::kPlan;
   return Option::kNone;
 }
 
@@ -214,6 +280,69 @@ CommandLineReply replyToOddsArguments(const std::vector<std::string_view>& argum
   return replyToOdds(std::move(slots), encoding, language);
 }
 
+// A mistake in an ask, naming the word.
+std::string askMistakeLine(const WordAsk& read, std::string_view word,
+                           const CommandLineTexts& texts, ConsoleEncoding encoding) {
+  switch (*read.mistake) {
+    case AskMistake::kNoEquals:
+      return argumentLine(texts.notAnAsk, word, texts, encoding);
+    case AskMistake::kNotAMagic:
+      return argumentLine(texts.notAMagic, word, texts, encoding);
+    case AskMistake::kNotCastable: {
+      const NamedMagicText& text = texts.notCastable;
+      const std::string magic =
+          text.byName ? std::string(magicName(read.ask.magic)) : std::to_string(read.ask.magic);
+      return argumentLine(std::string(text.before) + magic + std::string(text.after), word, texts,
+                          encoding);
+    }
+    case AskMistake::kNotAChance:
+      break;
+  }
+  return argumentLine(texts.notAChance, word, texts, encoding);
+}
+
+bool asksFor(const std::vector<PlanAsk>& asks, MagicId magic) {
+  return std::any_of(asks.begin(), asks.end(),
+                     [magic](const PlanAsk& ask) { return ask.magic == magic; });
+}
+
+// --plan first, then asks and one --save with its slot, in any order. Every
+// word is checked before the slot file is looked at.
+CommandLineReply replyToPlanArguments(const std::vector<std::string_view>& arguments,
+                                      ConsoleEncoding encoding, Language language) {
+  const CommandLineTexts& texts = textsFor(language);
+  std::vector<PlanAsk> asks;
+  std::optional<int> slot;
+  for (std::size_t index = 1; index < arguments.size(); ++index) {
+    const std::string_view argument = arguments[index];
+    if (argument == kSaveOption) {
+      if (slot) return {"", convertText(texts.saveTwice, encoding), kUsageStatus};
+      if (++index == arguments.size()) {
+        return {"", convertText(texts.saveWithoutSlot, encoding), kUsageStatus};
+      }
+      slot = slotNamed(arguments[index]);
+      if (!slot) {
+        return {"", argumentLine(texts.notASlot, arguments[index], texts, encoding), kUsageStatus};
+      }
+      continue;
+    }
+    if (optionNamed(argument) != Option::kNone) {
+      return {"", convertText(texts.planCombined, encoding), kUsageStatus};
+    }
+    const WordAsk read = askNamed(argument);
+    if (read.mistake) return {"", askMistakeLine(read, argument, texts, encoding), kUsageStatus};
+    if (asksFor(asks, read.ask.magic)) {
+      return {"", argumentLine(texts.askedTwice, argument, texts, encoding), kUsageStatus};
+    }
+    if (asks.size() == kMostPlannedMagics) {
+      return {"", argumentLine(texts.tooManyAsks, argument, texts, encoding), kUsageStatus};
+    }
+    asks.push_back(read.ask);
+  }
+  if (asks.empty()) return {"", convertText(texts.planNothingAsked, encoding), kUsageStatus};
+  return replyToPlan(asks, slot, encoding, language);
+}
+
 }  // namespace
 
 CommandLineReply replyToCommandLine(const std::vector<std::string_view>& arguments,
@@ -221,6 +350,9 @@ CommandLineReply replyToCommandLine(const std::vector<std::string_view>& argumen
   const CommandLineTexts& texts = textsFor(language);
   if (!arguments.empty() && arguments.front() == kOddsOption) {
     return replyToOddsArguments(arguments, encoding, language);
+  }
+  if (!arguments.empty() && arguments.front() == kPlanOption) {
+    return replyToPlanArguments(arguments, encoding, language);
   }
   Option first = Option::kNone;
   for (const std::string_view argument : arguments) {
@@ -230,6 +362,8 @@ CommandLineReply replyToCommandLine(const std::vector<std::string_view>& argumen
     }
     if (option == Option::kOdds)
       return {"", convertText(texts.oddsCombined, encoding), kUsageStatus};
+    if (option == Option::kPlan)
+      return {"", convertText(texts.planCombined, encoding), kUsageStatus};
     if (first == Option::kNone) first = option;
   }
   if (first == Option::kHelp) {

@@ -9,3 +9,6 @@ struct CommandLineReply {
   std::string errors;  // for standard error, likewise
   int status = 0;
 };
+
+// The exit status of a reply that the slot file failed.
+constexpr int kFileStatus = 1;

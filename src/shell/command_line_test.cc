@@ -51,10 +51,11 @@ TEST(CommandLine, OptionsAnswerOnStandardOutput) {
 // Each mistake is one line naming the argument and the help, with status 2;
 // English in ASCII, Japanese in the console's encoding.
 TEST(CommandLine, AMistakeIsOneLineOnStandardErrorInTheUsersLanguage) {
-  const struct {
+  struct MistakeCase {
     std::vector<std::string_view> arguments;
     std::string_view named;  // empty: the line names no argument
-  } cases[] = {
+  };
+  const MistakeCase cases[] = {
       {{"-x"}, "-x"},           {{"--helps"}, "--helps"},
       {{"help"}, "help"},       {{"-H"}, "-H"},
       {{"-hV"}, "-hV"},         {{"-"}, "-"},
@@ -65,8 +66,23 @@ TEST(CommandLine, AMistakeIsOneLineOnStandardErrorInTheUsersLanguage) {
       {{"--odds", "-V"}, ""},   {{"--odds", "2", "--odds"}, ""},
       {{"-h", "--odds"}, ""},
   };
+  const MistakeCase planCases[] = {
+      {{"--plan"}, ""},
+      {{"--plan", "10"}, "10"},
+      {{"--plan", "51=1"}, "51=1"},
+      {{"--plan", "1=50"}, "1=50"},  // named by its name in Japanese
+      {{"--plan", "10=0"}, "10=0"},
+      {{"--plan", "10=1", "10=2"}, "10=2"},
+      {{"--plan", "10=1", "--save"}, ""},
+      {{"--plan", "10=1", "--save", "9"}, "9"},
+      {{"--plan", "10=1", "--save", "1", "--save", "2"}, ""},
+      {{"--plan", "--odds"}, ""},
+      {{"-V", "--plan"}, ""},
+  };
+  std::vector<MistakeCase> every(std::begin(cases), std::end(cases));
+  every.insert(every.end(), std::begin(planCases), std::end(planCases));
   for (const Language language : kLanguages) {
-    for (const auto& c : cases) {
+    for (const auto& c : every) {
       const std::string what = std::string(c.arguments.back()) + " in " + nameOf(language);
       const CommandLineReply reply =
           replyToCommandLine(c.arguments, ConsoleEncoding::kShiftJis, language);
@@ -100,7 +116,8 @@ TEST(CommandLine, HelpTellsWhatAPlayerNeedsOnEightyColumns) {
                                                "空の行",         "「.」で 1 段階",
                                                "「.」を 3 回",   "E で",
                                                "決まった順",     "--help",
-                                               "--version",      "--odds"}},
+                                               "--version",      "--odds",
+                                               "--plan",         "--save"}},
       {Language::kEnglish,
        Platform::kPosix,
        {"speaks Japanese",
@@ -123,7 +140,9 @@ TEST(CommandLine, HelpTellsWhatAPlayerNeedsOnEightyColumns) {
         "fixed sequence",
         "--help",
         "--version",
-        "--odds"}},
+        "--odds",
+        "--plan",
+        "--save"}},
       {Language::kJapanese,
        Platform::kWindows,
        {"type answers.txt | seryuka.exe", "コードページ", "CP932", "表示言語", "空の行",

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int kFileStatus = 1;
-
 bool holdsAnything(const StoredSlot& saved) {
   if (saved.read == SlotRead::kMissing) return false;
   return saved.read == SlotRead::kBadLine ||

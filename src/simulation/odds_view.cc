@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <string_view>
 
+#include "simulation/columns.h"
 #include "simulation/use_probability.h"
 #include "text/encoding.h"
 #include "text/number.h"
@@ -25,17 +26,6 @@ constexpr std::string_view kStartsHeading = "開始場所";
 constexpr std::string_view kNormalAttackLine =
     "使用できる魔法がないので、毎ターン通常攻撃が選択されます";
 constexpr std::string_view kNotCastableHeading = "セリュカが使用できない値";
-
-// Left-aligned text padded with spaces to the width in columns.
-void appendLeft(std::string& text, std::string_view cell, int width, ConsoleEncoding encoding) {
-  text += cell;
-  text.append(static_cast<std::size_t>(std::max(0, width - textColumns(cell, encoding))), ' ');
-}
-
-void appendRight(std::string& text, std::string_view cell, int width, ConsoleEncoding encoding) {
-  text.append(static_cast<std::size_t>(std::max(0, width - textColumns(cell, encoding))), ' ');
-  text += cell;
-}
 
 void appendPlace(std::string& text, int index, ConsoleEncoding encoding) {
   text += kIndent;
@@ -63,8 +53,7 @@ void appendChanceLine(std::string& text, const MagicField& field, int index,
   text += kGap;
   appendRight(text, doubleText(useProbability(runCount)) + "%", kChanceColumnWidth, encoding);
   text += kGap;
-  const int starts = runCount + 1;  // the start places that pick this one
-  text.append(static_cast<std::size_t>(starts), kStartBlock);
+  text += startsBar(runCount + 1);  // the start places that pick this one
   text += '\n';
 }
 
@@ -100,6 +89,10 @@ bool anyCastable(const MagicField& field) {
 }
 
 }  // namespace
+
+std::string startsBar(int starts) {
+  return std::string(static_cast<std::size_t>(starts), kStartBlock);
+}
 
 std::string oddsText(const MagicField& field, ConsoleEncoding encoding) {
   std::string text;

@@ -150,7 +150,7 @@ TEST(HoldsWrittenSlotLine, LooksForASlotLineAsWritten) {
   const std::string header = "magicfield\n";
   const std::string ninth = header + std::string(8, '\n') + kEmptySlot1 + "\n";
   std::string words = numbersOneTo(32, "   ");
-  words[0] = 'x';  // "x   2   3 ..."
+  words.front() = 'x';  // "x   2   3 ..."
   const struct {
     const char* what;
     std::string file;

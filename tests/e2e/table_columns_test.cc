@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <clocale>
+#include <cstdint>
 #include <cwchar>
 #include <random>
 #include <string>
@@ -15,6 +17,8 @@
 #include "magic/field.h"
 #include "magic_lists.h"
 #include "simulation/odds_view.h"
+#include "simulation/plan.h"
+#include "simulation/plan_view.h"
 #include "skip_or_fail.h"
 #include "texts.h"
 
@@ -150,5 +154,32 @@ TEST_F(TableColumns, TheOddsReportsChancesAndBarsStandUnderTheirHeadings) {
   for (int list = 0; list < 200; ++list) {
     const MagicField field = randomField(random);
     if (oddsText(field, kUtf8).find('%') != std::string::npos) expectOddsLineUp(field);
+  }
+}
+
+// Both chances end under their headings and the bars begin under theirs,
+// whatever the names' widths, down to the widest, アポカリプス.
+TEST_F(TableColumns, ThePlansChancesAndBarsStandUnderTheirHeadings) {
+  std::vector<PlanAsk> asks;
+  std::int64_t chance = 1;
+  for (MagicId magic = kLastMagic; magic >= kFirstMagic; --magic) {
+    if (isCastable(magic) && asks.size() < kMostPlannedMagics) asks.push_back({magic, chance++});
+  }
+  const std::string text = planText(asks, makePlan(asks).field, kUtf8);
+  const std::vector<std::string> lines = linesOf(text);
+  const auto heading = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("指定確率") != std::string::npos;
+  });
+  ASSERT_NE(heading, lines.end()) << text;
+  const int askedEnd = spanOf(*heading, "指定確率").second;
+  const int givenEnd = spanOf(*heading, "使用確率").second;
+  const int barBegin = spanOf(*heading, "開始場所").first;
+  for (auto line = heading + 1; line != lines.end() && line->find('#') != std::string::npos;
+       ++line) {
+    const std::vector<int> percents = markColumns(*line, U'%');
+    ASSERT_EQ(percents.size(), 3U) << *line;
+    EXPECT_EQ(percents[0] + 1, askedEnd) << *line;
+    EXPECT_EQ(percents[1] + 1, givenEnd) << *line;
+    EXPECT_EQ(spanOf(*line, "#").first, barBegin) << *line;
   }
 }

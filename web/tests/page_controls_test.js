@@ -2,8 +2,9 @@
 // leftover tempfiled.tmp, the focus after each control, Tab, the keys and
 // pastes that type nothing, Backspace across the wrap, Ctrl-C, the answer
 // bar on a phone, an upload that is no slot file and the starter file put
-// back, in Chromium, Firefox and WebKit through web/tests/harness.js. The
-// dialogues themselves are the transcripts' (played under node).
+// back, the plan panel's rows and its save, in Chromium, Firefox and WebKit
+// through web/tests/harness.js. The dialogues themselves are the
+// transcripts' (played under node), the plan's arithmetic the program's.
 //   SERYUKA_PAGE=build-web/seryuka.html node web/tests/run.js web/tests/
 // SERYUKA_PAGE_ENGINES=webkit,firefox defines only those engines' tests.
 "use strict";
@@ -12,6 +13,7 @@ const assert = require("node:assert/strict");
 const crypto = require("node:crypto");
 const fs = require("node:fs");
 const path = require("node:path");
+const { spawnSync } = require("node:child_process");
 const { it } = require("node:test");
 const {
   answer,
@@ -19,6 +21,7 @@ const {
   keepFile,
   keptFile,
   openPage,
+  pagePath,
   readsSoFar,
   screenRows,
   starter,
@@ -79,6 +82,48 @@ async function choose(page, dialog, value) {
 
 const focusOn = (page, selector) =>
   page.evaluate((selector) => document.querySelector(selector).focus(), selector);
+
+// What the built program says under node, in Japanese, over a folder that
+// holds `slotFile`: its output and errors, and the slot file after it.
+function programSays(folder, slotFile, ...args) {
+  fs.mkdirSync(folder, { recursive: true });
+  const kept = path.join(folder, "magicfield.dat");
+  fs.writeFileSync(kept, slotFile);
+  const node = path.join(__dirname, "..", "node.js");
+  const program = path.join(path.dirname(pagePath), "seryuka.js");
+  const run = spawnSync(process.execPath, [node, program, ...args], {
+    cwd: folder,
+    env: { ...process.env, LANG: "ja_JP.UTF-8", LC_ALL: "", LC_MESSAGES: "", LANGUAGE: "" },
+    encoding: "utf8",
+  });
+  return { output: run.stdout, errors: run.stderr, file: fs.readFileSync(kept) };
+}
+
+// Presses Tab until the focus is on `selector`, at most `most` times.
+async function tabTo(page, selector, most = 8) {
+  for (let pressed = 0; pressed < most; ++pressed) {
+    if (await page.evaluate((selector) => document.activeElement.matches(selector), selector))
+      return;
+    await page.press("Tab");
+  }
+  assert.fail(`Tab does not reach ${selector}`);
+}
+
+// The active element's accessible name, as the panel gives it.
+const focusedName = (page) =>
+  page.evaluate(() => document.activeElement.getAttribute("aria-label"));
+
+// A row's magic chosen as the browser's own list would choose it.
+const chooseMagic = (page, row, id) =>
+  page.evaluate(
+    (row, id) => {
+      const magic = document.querySelectorAll("#plan-rows .plan-magic")[row];
+      magic.value = String(id);
+      magic.dispatchEvent(new Event("change", { bubbles: true }));
+    },
+    row,
+    id,
+  );
 
 describeInEngines("the page's controls", (engine, session) => {
   const profile = () => session().profile;
@@ -546,6 +591,121 @@ describeInEngines("the page's controls", (engine, session) => {
       return line.hidden ? "" : line.textContent;
     });
     assert.match(told, /サイトのデータが消されたようです/);
+    await page.close();
+  });
+
+  it("makes a plan from rows by the keyboard alone and saves it once the player agrees", async () => {
+    const page = await openPage(session());
+    const folder = path.join(profile(), "plan");
+    const text = (selector) =>
+      page.evaluate((selector) => document.querySelector(selector).textContent, selector);
+    const errorLine = () =>
+      page.evaluate(() => {
+        const line = document.getElementById("plan-error");
+        return line.hidden ? "" : line.textContent;
+      });
+    const waitForText = (selector, wanted, what) =>
+      page
+        .waitFor(
+          (selector, wanted) => document.querySelector(selector).textContent === wanted,
+          selector,
+          wanted,
+        )
+        .catch(async () => assert.fail(`${what}: ${selector} shows ${await text(selector)}`));
+    await keepFile(page, "magicfield.dat", leftoverCopy);
+
+    // A bad row: the program's own line, and no plan.
+    await focusOn(page, "#plan-rows .plan-magic");
+    await page.press("Tab");
+    assert.equal(await focusedName(page), "1 行目の確率");
+    await page.type("x");
+    const bad = programSays(folder, starter, "--plan", "7=x").errors.trimEnd();
+    await page
+      .waitFor((bad) => document.getElementById("plan-error").textContent === bad, bad)
+      .catch(async () => assert.fail(`the bad row is told as ${await errorLine()}`));
+    assert.equal(await text("#plan-view"), "");
+
+    // Two rows added by Enter on the add button, the first row removed by
+    // Enter on its button: the rows are named anew, the focus stays there.
+    await page.press("Tab", { times: 2 });
+    await page.press("Enter");
+    assert.equal(await focusedName(page), "2 行目の魔法");
+    await chooseMagic(page, 1, 13);
+    await page.press("Tab");
+    await page.type("50");
+    await page.press("Tab", { times: 2 });
+    await page.press("Enter");
+    assert.equal(await focusedName(page), "3 行目の魔法");
+    await page.press("Tab");
+    await page.type("25");
+    await page.press("Enter");
+    await page.press("Tab", { shift: true, times: 5 });
+    assert.equal(await focusedName(page), "1 行目を削除");
+    await page.press("Enter");
+    assert.equal(await focusedName(page), "1 行目を削除");
+    const rows = await page.evaluate(() =>
+      [...document.querySelectorAll("#plan-rows li")].map((row) => [
+        row.querySelector(".plan-magic").selectedOptions[0].textContent,
+        row.querySelector(".plan-chance").value,
+        row.querySelector(".plan-chance").getAttribute("aria-label"),
+      ]),
+    );
+    // A new row takes the first magic that no row holds.
+    assert.deepEqual(rows, [
+      ["フレア", "50", "1 行目の確率"],
+      ["デス", "25", "2 行目の確率"],
+    ]);
+    const plan = programSays(folder, starter, "--plan", "13=50", "8=25").output;
+    await waitForText("#plan-view", plan, "the plan of the rows");
+    assert.equal(await errorLine(), "");
+
+    // The save, reached by Tab: its confirmation names the slot and what
+    // the slot holds now, and nothing is saved without the player's word.
+    await tabTo(page, "#plan-slot");
+    await page.evaluate(() => {
+      const slot = document.getElementById("plan-slot");
+      slot.value = "3";
+      slot.dispatchEvent(new Event("change", { bubbles: true }));
+    });
+    await page.press("Tab");
+    assert.equal(await text(":focus"), "スロット 3 に保存");
+    const confirm = async () => {
+      await focusOn(page, "#plan-save");
+      await page.press("Enter");
+      await waitForSelector(page, "#plan-save-dialog[open]");
+      return page.evaluate(() => document.querySelector("#plan-save-dialog form").innerText);
+    };
+    const held = programSays(folder, leftoverCopy, "--odds", "3").output;
+    const asked = await confirm();
+    assert.ok(asked.includes("作った魔法欄をスロット 3 に書き込みます。"), asked);
+    assert.ok(asked.includes("今のスロット 3 の魔法欄は消えます。"), asked);
+    assert.ok(asked.includes(held.trimEnd()), `${asked}\nshows not\n${held}`);
+    assert.equal(await text(":focus"), "やめる");
+    await page.press("Enter");
+    await page.waitFor(() => !document.getElementById("plan-save-dialog").open);
+    assert.deepEqual(await keptFile(page, "magicfield.dat"), leftoverCopy);
+
+    // The slot changed while the player was asked: nothing is saved.
+    await confirm();
+    await keepFile(page, "magicfield.dat", starter);
+    await page.press("Tab", { shift: true });
+    await page.press("Enter");
+    const changed =
+      "スロット 3 の中身が変わっていたので、保存しませんでした。もう一度お試しください。";
+    await statusOnceItTells(page, "変わっていた");
+    assert.equal(await text("#status"), changed);
+    assert.deepEqual(await keptFile(page, "magicfield.dat"), starter);
+
+    // Saved: the program's file, its words, and the odds beside.
+    await confirm();
+    await page.press("Tab", { shift: true });
+    await page.press("Enter");
+    await statusOnceItTells(page, "書き込みました");
+    assert.equal(await text("#status"), "スロット 3: 書き込みました");
+    const saved = programSays(folder, starter, "--plan", "13=50", "8=25", "--save", "3").file;
+    assert.deepEqual(await keptFile(page, "magicfield.dat"), saved);
+    await waitForText("#odds", programSays(folder, saved, "--odds").output, "the odds after it");
+    await keepFile(page, "magicfield.dat", starter);
     await page.close();
   });
 
