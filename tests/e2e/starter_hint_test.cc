@@ -1,7 +1,8 @@
 // The program as installed, bin/seryuka beside share/seryuka/magicfield.dat
 // in a prefix of its own, run in a folder without a slot file: after the
-// Error01 of --odds, or of the file menu's load or save, it says where its
-// own starter file lies, wherever the prefix is, on standard error.
+// Error01 of --odds, of --plan's save or of the file menu's load or save,
+// it says where its own starter file lies, wherever the prefix is, on
+// standard error.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,18 +49,21 @@ class StarterHint : public testing::Test {
   std::string starter_;
 };
 
-// The ways a player meets a folder without the slot file. The menu's loads
-// and save each say Error01; the hint comes once.
+// The ways a player meets a folder without the slot file: the command
+// line's, which say Error01 on standard error and end with status 1, and
+// the file menu, whose loads and save each say it on standard output; the
+// hint comes once.
 const struct WayIn {
   const char* what;
   std::vector<std::string> arguments;
   std::string input;
 } kWaysIn[] = {
     {"--odds", {"--odds"}, ""},
+    {"--plan --save", {"--plan", "10=1", "--save", "2"}, ""},
     {"the file menu", {}, "I\nI\nO\nE\ny\nE\ny\n"},
 };
 
-bool isOdds(const WayIn& way) { return !way.arguments.empty(); }
+bool onCommandLine(const WayIn& way) { return !way.arguments.empty(); }
 
 }  // namespace
 
@@ -85,9 +89,9 @@ TEST_F(StarterHint, NamesTheStarterFileWhereNothingOfThatNameIsThere) {
       const std::vector<std::string> environment = programEnvironment("C.UTF-8");
       const ProgramRun run = this->run(play, way.arguments, way.input, environment);
       const std::string named = std::string(way.what) + ", " + c.what;
-      EXPECT_EQ(run.exitStatus, isOdds(way) ? 1 : 0) << named;
+      EXPECT_EQ(run.exitStatus, onCommandLine(way) ? 1 : 0) << named;
       const std::string said = c.hinted ? hint : "";
-      EXPECT_EQ(run.errors, isOdds(way) ? kError01 + said : said) << named;
+      EXPECT_EQ(run.errors, onCommandLine(way) ? kError01 + said : said) << named;
       // The menus' own words stay as a program without a starter file says them.
       const ProgramRun plain = this->run(play, way.arguments, way.input, environment, false);
       EXPECT_EQ(run.output, plain.output) << named;
@@ -109,7 +113,7 @@ TEST_F(StarterHint, SpeaksTheUsersLanguageInTheConsolesEncoding) {
     for (const auto& c : cases) {
       ScratchDirectory play;
       const ProgramRun run = this->run(play, way.arguments, way.input, environmentWith({c.locale}));
-      const std::string said = isOdds(way) ? kError01 + japanese : japanese;
+      const std::string said = onCommandLine(way) ? kError01 + japanese : japanese;
       EXPECT_EQ(run.errors, convertText(said, c.encoding)) << way.what << ", " << c.locale;
     }
   }
