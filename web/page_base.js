@@ -14,6 +14,7 @@ const page = {
   compiled: null,
   terminal: null,
   cooked: null,
+  spoken: null, // what a screen reader is told of the program
   running: true, // until the first run ends; Enter then starts another
   started: false, // once the starter file is in place
   tabs: typeof BroadcastChannel === "function" ? new BroadcastChannel(kTabsChannel) : null,

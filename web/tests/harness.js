@@ -13,8 +13,9 @@
 // What an engine cannot do here is in engine.can (downloads, a throttled
 // CPU, a host name for the loopback: kHostName, through a proxy in WebKit,
 // a touch screen, a page as narrow as a phone's, messages between its pages
-// of file://, a tab frozen as a phone's browser freezes one in the
-// background); a test leaves out just that check, saying so.
+// of file://, an accessibility tree, a tab frozen as a phone's browser
+// freezes one in the background); a test leaves out just that check,
+// saying so.
 "use strict";
 
 const { spawn } = require("node:child_process");
@@ -67,6 +68,7 @@ const engines = [
       touch: true,
       phoneWidth: true,
       tabsTalk: true,
+      accessibilityTree: true,
       freeze: true,
     },
     open: (profile) => openPuppeteer("chrome", "/usr/bin/chromium", profile),
@@ -79,11 +81,12 @@ const engines = [
       throttle: false,
       hostName: true,
       touch: false,
+      coarsePointer: true, // at its start, for a browser of its own: startEngine's option
       phoneWidth: true,
       tabsTalk: true,
       freeze: false,
     },
-    open: (profile) => openPuppeteer("firefox", "/usr/bin/firefox-esr", profile),
+    open: (profile, options) => openPuppeteer("firefox", "/usr/bin/firefox-esr", profile, options),
   },
   {
     name: "webkit",
@@ -114,7 +117,9 @@ function missing(engine) {
   return lacking.map(([file, from]) => `${file} is missing (${from})`).join("; ");
 }
 
-async function openPuppeteer(browser, executablePath, profile) {
+// With `coarsePointer`, Firefox's pointer is a finger's, as on a phone
+// (CSS's pointer: coarse), though it has no touch screen.
+async function openPuppeteer(browser, executablePath, profile, { coarsePointer = false } = {}) {
   const puppeteer = require("puppeteer-core");
   const options = { browser, executablePath, headless: true, userDataDir: profile };
   const session =
@@ -125,6 +130,10 @@ async function openPuppeteer(browser, executablePath, profile) {
             "network.dns.localDomains": kHostName,
             // A download opens no panel, which would take the keys from the page.
             "browser.download.alwaysOpenPanel": false,
+            ...(coarsePointer && {
+              "ui.primaryPointerCapabilities": 1,
+              "ui.allPointerCapabilities": 1,
+            }),
           },
         })
       : await puppeteer.launch({
@@ -383,10 +392,11 @@ async function openWebKit() {
   };
 }
 
-// A profile folder for an engine, removed with it.
-async function startEngine(engine) {
+// A profile folder for an engine, removed with it; `options` for its
+// browser (`coarsePointer`, where engine.can says so).
+async function startEngine(engine, options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `seryuka-${engine.name}-`));
-  const opened = await engine.open(profile);
+  const opened = await engine.open(profile, options);
   return {
     ...opened,
     profile,
