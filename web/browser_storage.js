@@ -40,9 +40,11 @@ const realClock = {
   clearTimeout: (timer) => clearTimeout(timer),
 };
 
+// An error of the storage's own, whose message is written for the player.
 function namedError(name, message) {
   const error = new Error(message);
   error.name = name;
+  error.forPlayer = true;
   return error;
 }
 

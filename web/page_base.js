@@ -45,7 +45,8 @@ function sayAfter(text) {
 
 // A failure of the page's own work, told on the page rather than lost.
 function showFailure(error) {
-  say(`ページの処理が失敗しました: ${error ?? nameOf(error)}`);
+  const reason = error?.forPlayer ? error.message : (error ?? nameOf(error));
+  say(`ページの処理が失敗しました: ${reason}`);
 }
 
 // The line of its own that tells what the browser's storage did, beside
