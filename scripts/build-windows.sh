@@ -4,7 +4,8 @@
 # the Windows tests under wine, plays the transcripts against seryuka.exe
 # through pipes (with the Linux build's player, built in build/ or
 # $SERYUKA_BUILD_DIR), writes into a pipe closed after one line, tries it at
-# a console in tmux and on a full disk, and packs
+# a console in tmux and on a full disk, sees it point to its starter file,
+# and packs
 # build-windows/seryuka-windows.zip as the release zip is packed
 # (scripts/pack-windows.sh), around this developer build. Extra arguments go
 # to CMake; scripts/release.sh makes the zip for players. The wine prefix
@@ -54,6 +55,8 @@ echo "== seryuka.exe at a console (tmux)"
 "$root/tests/windows/console_test.sh" "$wine" "$build/seryuka.exe"
 echo "== seryuka.exe saving on a full disk"
 "$root/tests/windows/full_disk_test.sh" "$wine" "$build/seryuka.exe"
+echo "== seryuka.exe pointing to the slot file beside it"
+"$root/tests/windows/starter_hint_test.sh" "$wine" "$build/seryuka.exe"
 
 # Packed as the release zip is, around this build's (unstripped) program.
 "$root/scripts/pack-windows.sh" "$build/seryuka.exe" "$build/seryuka-windows.zip"

@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds seryuka and starts it in the current directory. A starter
-# magicfield.dat is put there first when there is none: a saved one is
-# never overwritten.
+# magicfield.dat is put there first when there is none, saying so: a saved
+# one is never overwritten. The script's own words go to standard error,
+# so that standard output is the program's alone.
 #
 # The build is the program alone, without the tests, in a folder of its own
 # (build-play): a first game needs only cmake, make and g++, and the tests' build
@@ -21,8 +22,8 @@ up_to_date() {
 }
 
 if ! up_to_date; then
-  "$root/scripts/install-deps.sh" play
-  echo "building seryuka (a first build takes up to a minute)..."
+  "$root/scripts/install-deps.sh" play >&2
+  echo "building seryuka (a first build takes up to a minute)..." >&2
   mkdir -p "$build"
   log=$build/play-build.log
   if ! { cmake -S "$root" -B "$build" -DBUILD_TESTING=OFF &&
@@ -35,5 +36,7 @@ if ! up_to_date; then
 fi
 if [ ! -e magicfield.dat ] && [ ! -L magicfield.dat ]; then
   cp "$root/data/magicfield.dat" magicfield.dat
+  echo "copied the empty slot file magicfield.dat into $(pwd)" \
+    "(a magicfield.dat that is there is never copied over)" >&2
 fi
 exec "$program"

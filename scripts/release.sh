@@ -1,7 +1,8 @@
 #!/bin/sh
 # Builds every release file into dist/ from the committed tree, named with
 # the version of CMakeLists.txt's project():
-#   seryuka-VERSION-windows-x86_64.zip   seryuka.exe, magicfield.dat, README.txt, LICENSE.txt
+#   seryuka-VERSION-windows-x86_64.zip   seryuka-VERSION-windows-x86_64/seryuka.exe, magicfield.dat,
+#                                        README.txt, LICENSE.txt
 #   seryuka-VERSION-linux-x86_64.tar.gz  seryuka-VERSION/bin/seryuka, share/, README.txt, LICENSE
 #   seryuka_VERSION-1_amd64.deb          /usr/bin/seryuka, /usr/share/seryuka, manual, copyright
 #   seryuka.html                         the page: the program in the browser, all in one file

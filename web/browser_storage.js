@@ -3,10 +3,19 @@
 // and a lock of each file shared by every tab of the page: the browser's
 // Web Locks, or where the page has none (served by plain http under a host
 // name, which is no secure context) a lock record kept beside the files.
+// Every request answers within kRequestBound, even while another tab sits
+// frozen inside a transaction (a phone's browser freezes background tabs
+// so): the storage of every tab waits behind an open transaction, and a
+// wait without an end would outlast the program's own bound on a lock.
 "use strict";
 
 const kDatabaseName = "seryuka";
 const kFileStore = "files";
+// How long a request of the storage may take: past it a lock try counts
+// as busy and a read or a write as failed, and its transaction is aborted,
+// so that it never lands later. Short beside the program's wait for a lock
+// (3 s), which it may add to once at its end.
+const kRequestBound = 400;
 // A lock record's lease: a tab that holds a lock renews it while it lives
 // (every kLockRenewal, and at each use of the storage), so that the lock
 // of a tab closed in a save is free again after at most kLockLease.
@@ -16,53 +25,111 @@ const kLockRenewal = 1000;
 // before the clock was set back: a clock set back by less than a lease is
 // borne.
 const kLockFuture = 2 * kLockLease;
-// How often a wait for a lock record tries it (the program's own tries
-// have their own pause).
-const kLockPoll = 10;
+// After a try found a lock record held by another, the next tries of this
+// page answer so without a transaction for this long, unless a holder lets
+// go meanwhile (it tells every tab, where the browser carries messages
+// between them): a transaction every 10 ms from each waiting tab crowds out
+// the holder's own on a slow device.
+const kLockRecheck = 100;
+const kLockChannel = "seryuka locks";
 
-function request(done) {
-  return new Promise((resolve, reject) => {
-    done.onsuccess = () => resolve(done.result);
-    done.onerror = () => reject(done.error);
-  });
+// The clock the storage's leases and bounds run on; the tests give a fake.
+const realClock = {
+  now: () => Date.now(),
+  setTimeout: (work, ms) => setTimeout(work, ms),
+  clearTimeout: (timer) => clearTimeout(timer),
+};
+
+// An error of the storage's own, whose message is written for the player.
+function namedError(name, message) {
+  const error = new Error(message);
+  error.name = name;
+  error.forPlayer = true;
+  return error;
 }
+
+// The storage did not answer in time (another tab holds it in a
+// transaction). The messages are the player's, should the page show one.
+const timedOut = () => namedError("TimeoutError", "ブラウザの保存領域が時間内に答えませんでした");
+// Another tab took a lock this page held, once its lease had run out while
+// the page slept.
+const lockLost = () =>
+  namedError("LockLostError", "このタブが止まっている間にロックが切れ、ほかのタブが使いました");
+// The transactions aborted because a lock held here was lost.
+const abortedForLostLock = new WeakSet();
 
 function openDatabase() {
   const opening = indexedDB.open(kDatabaseName, 1);
   opening.onupgradeneeded = () => opening.result.createObjectStore(kFileStore);
-  return request(opening);
+  return opening;
 }
 
-// One transaction on the store; resolves when it has been written, to what
-// `work` gave, or to a request's result when it gave a request. `mode` may
-// be a function, asked once the database is open, right as the
-// transaction begins.
-async function withStore(mode, work) {
-  const database = await openDatabase();
-  try {
-    const transaction = database.transaction(
-      kFileStore,
-      typeof mode === "function" ? mode() : mode,
-    );
-    const result = work(transaction.objectStore(kFileStore), transaction);
-    await new Promise((resolve, reject) => {
-      transaction.oncomplete = resolve;
-      transaction.onerror = () => reject(transaction.error);
-      transaction.onabort = () => reject(transaction.error || new Error("aborted"));
-    });
-    return result instanceof IDBRequest ? result.result : result;
-  } finally {
-    database.close();
-  }
+// One transaction on the store, within kRequestBound; resolves when it has
+// been written, to what `work` gave, or to a request's result when it gave
+// a request. `mode` may be a function, asked once the database is open,
+// right as the transaction begins. Past the bound the transaction is
+// aborted and the promise rejects with a TimeoutError, unless the
+// transaction is already committing: then its end decides.
+function withStore(mode, work, clock = realClock) {
+  return new Promise((resolve, reject) => {
+    let database = null;
+    let transaction = null;
+    let late = false;
+    let settled = false;
+    const finish = (settle, value) => {
+      clock.clearTimeout(timer);
+      database?.close();
+      if (settled) return;
+      settled = true;
+      settle(value);
+    };
+    const timer = clock.setTimeout(() => {
+      late = true;
+      try {
+        transaction?.abort();
+      } catch {
+        return; // committing, or done: its own event comes
+      }
+      finish(reject, timedOut());
+    }, kRequestBound);
+    const opening = openDatabase();
+    opening.onerror = () => finish(reject, opening.error || namedError("UnknownError", "open"));
+    opening.onsuccess = () => {
+      database = opening.result;
+      if (late) {
+        database.close();
+        return;
+      }
+      let result;
+      try {
+        transaction = database.transaction(kFileStore, typeof mode === "function" ? mode() : mode);
+        result = work(transaction.objectStore(kFileStore), transaction);
+      } catch (error) {
+        finish(reject, error);
+        return;
+      }
+      transaction.oncomplete = () =>
+        finish(resolve, result instanceof IDBRequest ? result.result : result);
+      // A request's error aborts the transaction too, with that error.
+      transaction.onabort = () =>
+        finish(
+          reject,
+          abortedForLostLock.has(transaction)
+            ? lockLost()
+            : transaction.error || namedError("AbortError", "the transaction was aborted"),
+        );
+    };
+  });
 }
 
 // Resolves to a function that lets go of the lock (and resolves once it
 // is let go), or null when another holds it now; never waits for the
 // holder, so the answer is the same however slow the device: the program
-// tries again until its own bound.
-function tryWebLock(name, exclusive) {
+// tries again until its own bound. It needs no bound of its own: the
+// browser answers it without the storage, whatever another tab does there.
+function tryWebLock(webLocks, name, exclusive) {
   return new Promise((resolve, reject) => {
-    const requested = navigator.locks.request(
+    const requested = webLocks.request(
       `seryuka ${name}`,
       { mode: exclusive ? "exclusive" : "shared", ifAvailable: true },
       (lock) => {
@@ -85,18 +152,28 @@ function tryWebLock(name, exclusive) {
   });
 }
 
+// Every lock records' of this page, told at once when one of them lets go;
+// the other tabs' hear it on kLockChannel.
+const pageRecords = new Set();
+
 // The lock records: one record a locked file, under a key that no file's
 // name is, with the holders' owners, kinds and the end of their leases. A
 // readwrite transaction on the store runs alone among every tab's, so a
 // try reads the holders and adds itself at once. A holder whose lease ran
 // out (its tab closed, or asleep) may be put out by another's try: so that
 // it then writes nothing, each of its later uses of the storage first makes
-// sure, in the same transaction, that it is still in the record.
-function lockRecords() {
+// sure, in the same transaction, that it is still in the record; once one
+// has found it put out, every use fails at once until it lets go.
+function lockRecords(clock) {
   const held = new Map(); // owner -> name
+  const lost = new Set(); // owners found put out
+  const busySince = new Map(); // name -> { [exclusive]: when a try found it held }
+  const waiting = new Set(); // resolves of whileLocked's waits
   let renewing = null;
   let nextOwner = 0;
   const tabOwner = `${Date.now().toString(36)}-${Math.random().toString(36).slice(2)}`;
+  const channel =
+    typeof BroadcastChannel === "function" ? new BroadcastChannel(kLockChannel) : null;
   const keyOf = (name) => ["lock", name];
   // A lease that ends further ahead than kLockFuture was written before the
   // clock was set back: its holder may be long gone, and one still alive
@@ -104,17 +181,34 @@ function lockRecords() {
   const live = (holders, now) =>
     (holders || []).filter((holder) => holder.expires > now && holder.expires <= now + kLockFuture);
 
+  // A holder let go of `name`, here or in another tab: the next try looks.
+  const heard = (name) => {
+    busySince.delete(name);
+    for (const wake of waiting) wake();
+    waiting.clear();
+  };
+  const records = { heard };
+  pageRecords.add(records);
+  if (channel) channel.onmessage = (event) => heard(event.data);
+  const tellLetGo = (name) => {
+    for (const other of pageRecords) other.heard(name);
+    channel?.postMessage(name);
+  };
+
   // Within a readwrite transaction: renews every lock held here, and
   // aborts the transaction when one was lost.
   function renewHeld(store, transaction) {
-    const now = Date.now();
+    const now = clock.now();
     const names = new Set(held.values());
     for (const name of names) {
       const reading = store.get(keyOf(name));
       reading.onsuccess = () => {
         const holders = reading.result || [];
         const mine = [...held].filter(([, lockName]) => lockName === name).map(([owner]) => owner);
-        if (!mine.every((owner) => holders.some((holder) => holder.owner === owner))) {
+        const putOut = mine.filter((owner) => !holders.some((holder) => holder.owner === owner));
+        if (putOut.length > 0) {
+          for (const owner of putOut) lost.add(owner);
+          abortedForLostLock.add(transaction);
           transaction.abort();
           return;
         }
@@ -127,15 +221,13 @@ function lockRecords() {
   }
 
   function keepRenewing() {
-    if (renewing || held.size === 0) return;
-    renewing = setInterval(() => {
-      if (held.size === 0) {
-        clearInterval(renewing);
-        renewing = null;
-        return;
-      }
+    if (renewing !== null || held.size === 0) return;
+    renewing = clock.setTimeout(() => {
+      renewing = null;
+      if (held.size === 0) return;
       // A lock lost meanwhile is met by the next use of the storage.
-      withStore("readwrite", renewHeld).catch(() => {});
+      withStore("readwrite", renewHeld, clock).catch(() => {});
+      keepRenewing();
     }, kLockRenewal);
   }
 
@@ -143,38 +235,76 @@ function lockRecords() {
     const name = held.get(owner);
     if (name === undefined) return;
     held.delete(owner);
-    await withStore("readwrite", (store) => {
-      const reading = store.get(keyOf(name));
-      reading.onsuccess = () => {
-        const holders = (reading.result || []).filter((holder) => holder.owner !== owner);
-        if (holders.length === 0) store.delete(keyOf(name));
-        else store.put(holders, keyOf(name));
-      };
-    });
+    if (lost.delete(owner)) return; // another holds it now
+    await withStore(
+      "readwrite",
+      (store) => {
+        const reading = store.get(keyOf(name));
+        reading.onsuccess = () => {
+          const holders = (reading.result || []).filter((holder) => holder.owner !== owner);
+          if (holders.length === 0) store.delete(keyOf(name));
+          else store.put(holders, keyOf(name));
+        };
+      },
+      clock,
+    );
+    tellLetGo(name);
   }
 
   async function tryLock(name, exclusive) {
+    const since = busySince.get(name)?.[exclusive];
+    if (since !== undefined && clock.now() - since < kLockRecheck) return null;
+    if (lost.size > 0) throw lockLost();
     const owner = `${tabOwner}-${nextOwner++}`;
-    const taken = await withStore("readwrite", (store, transaction) => {
-      renewHeld(store, transaction);
-      const reading = store.get(keyOf(name));
-      const outcome = { taken: false };
-      reading.onsuccess = () => {
-        const now = Date.now();
-        const holders = live(reading.result, now);
-        const free = exclusive ? holders.length === 0 : !holders.some((holder) => holder.exclusive);
-        if (!free) return;
-        holders.push({ owner, exclusive, expires: now + kLockLease });
-        store.put(holders, keyOf(name));
-        outcome.taken = true;
-      };
-      return outcome;
-    });
-    if (!taken.taken) return null;
+    let taken;
+    try {
+      taken = await withStore(
+        "readwrite",
+        (store, transaction) => {
+          renewHeld(store, transaction);
+          const reading = store.get(keyOf(name));
+          const outcome = { taken: false };
+          reading.onsuccess = () => {
+            const now = clock.now();
+            const holders = live(reading.result, now);
+            const free = exclusive
+              ? holders.length === 0
+              : !holders.some((holder) => holder.exclusive);
+            if (!free) return;
+            holders.push({ owner, exclusive, expires: now + kLockLease });
+            store.put(holders, keyOf(name));
+            outcome.taken = true;
+          };
+          return outcome;
+        },
+        clock,
+      );
+    } catch (error) {
+      if (error.name !== "TimeoutError") throw error;
+      taken = { taken: false }; // the storage is held: as busy as the lock
+    }
+    if (!taken.taken) {
+      busySince.set(name, { ...busySince.get(name), [exclusive]: clock.now() });
+      return null;
+    }
+    if (busySince.has(name)) delete busySince.get(name)[exclusive];
     held.set(owner, name);
     keepRenewing();
-    return () => letGo(owner).catch(() => {}); // else the lease runs out by itself
+    const release = () => letGo(owner).catch(() => {}); // else the lease runs out by itself
+    release.lost = () => lost.has(owner);
+    return release;
   }
+
+  // Until a holder lets go, or kLockRecheck has passed.
+  const letGoOrRecheck = () =>
+    new Promise((resolve) => {
+      const done = () => {
+        waiting.delete(done);
+        resolve();
+      };
+      waiting.add(done);
+      clock.setTimeout(done, kLockRecheck);
+    });
 
   // A page left for good lets go at once. One put away to be shown again
   // as it was (the back and forward cache) keeps its records, and its lease
@@ -187,6 +317,11 @@ function lockRecords() {
 
   return {
     tryLock,
+    letGoOrRecheck,
+    // A lock held here was found lost: nothing may be done under it.
+    check() {
+      if (lost.size > 0) throw lockLost();
+    },
     // The mode of a use of the storage, asked as its transaction begins,
     // and what it does first in it: the two agree, as nothing runs between.
     guarded: (mode) => () => (held.size > 0 ? "readwrite" : mode),
@@ -198,20 +333,28 @@ function lockRecords() {
 
 // `options.webLocks`: the browser's Web Locks, or null for the lock records
 // (the page's tests use both); navigator.locks when left out.
+// `options.clock`: now(), setTimeout(work, ms) and clearTimeout(timer), of
+// the page when left out.
 function browserStorage(options = {}) {
   const webLocks = "webLocks" in options ? options.webLocks : navigator.locks || null;
-  const records = webLocks ? null : lockRecords();
+  const clock = options.clock || realClock;
+  const records = webLocks ? null : lockRecords(clock);
   // One use of the storage; with lock records, only while each lock held
   // here is still this page's.
-  const use = (mode, work) =>
-    records
-      ? withStore(records.guarded(mode), (store, transaction) => {
-          records.renewHeld(store, transaction);
-          return work(store);
-        })
-      : withStore(mode, work);
+  const use = async (mode, work) => {
+    if (!records) return withStore(mode, work, clock);
+    records.check();
+    return withStore(
+      records.guarded(mode),
+      (store, transaction) => {
+        records.renewHeld(store, transaction);
+        return work(store);
+      },
+      clock,
+    );
+  };
   const tryLock = (name, exclusive) =>
-    webLocks ? tryWebLock(name, exclusive) : records.tryLock(name, exclusive);
+    webLocks ? tryWebLock(webLocks, name, exclusive) : records.tryLock(name, exclusive);
 
   return {
     // How this page locks its files, for the page to say.
@@ -237,7 +380,8 @@ function browserStorage(options = {}) {
     },
     // Resolves to a function that lets go of the lock (a promise of its
     // end), or null when another tab (or another open file here) holds it
-    // now.
+    // now. The function's lost(), where it has one, tells whether another
+    // tab took the lock since, as its lease had run out.
     lock: tryLock,
     // Runs `work` under the file's exclusive lock, waiting for it as long as
     // another holds it, as a save takes it, so that no tab's save or load
@@ -245,9 +389,7 @@ function browserStorage(options = {}) {
     async whileLocked(name, work) {
       if (webLocks) return webLocks.request(`seryuka ${name}`, { mode: "exclusive" }, () => work());
       let release;
-      while (!(release = await tryLock(name, true))) {
-        await new Promise((resolve) => setTimeout(resolve, kLockPoll));
-      }
+      while (!(release = await tryLock(name, true))) await records.letGoOrRecheck();
       try {
         return await work();
       } finally {

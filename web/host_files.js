@@ -7,9 +7,11 @@
 //
 // A storage has: exists(name), load(name) -> Uint8Array, store(name, bytes),
 // remove(name) -> whether it was there, and lock(name, exclusive) -> a
-// function that lets go of it, null when another holds it now (the try
-// never waits), or undefined when the storage has no locks; each returns a
-// promise, and a failure rejects it.
+// function that lets go of it (whose lost(), where it has one, tells that
+// the lock was taken from it since), null when another holds it now (the
+// try never waits), or undefined when the storage has no locks; each
+// returns a promise, and a failure rejects it (a TimeoutError when the
+// storage did not answer in time).
 "use strict";
 
 // The numbers that cross to the program, the same as
@@ -39,17 +41,28 @@ class HostFiles {
     this.found = found || (() => {});
     this.handles = new Map();
     this.nextId = 1;
+    // The names whose read failed while a lock was held here: until every
+    // lock is let go they are not written, as a file that could not be read
+    // may be there, and must not be written over unseen (a copy a save left).
+    this.unread = new Set();
   }
 
   // The open file's number, or -1 when it cannot be opened (a read of a
-  // missing file, a storage that fails).
+  // missing file, a storage that fails). A save's file is not looked for
+  // before its lock is taken: its first read, under the lock, finds it or
+  // fails. A storage that did not answer in time leaves the name opened
+  // too: its first read tells, and the try at a lock says busy meanwhile.
   async open(name, how) {
+    let there;
     try {
-      if (how !== Opening.create && !(await this.storage.exists(name))) return -1;
-    } catch {
-      return -1;
+      there = how === Opening.create || how === Opening.save || (await this.storage.exists(name));
+    } catch (error) {
+      this.readFailed(name);
+      if (error?.name !== "TimeoutError") return -1;
+      there = undefined;
     }
-    if (how === Opening.read) this.found(name);
+    if (there === false) return -1;
+    if (how === Opening.read && there) this.found(name);
     const writing = how === Opening.write || how === Opening.create;
     const id = this.nextId++;
     this.handles.set(id, {
@@ -66,8 +79,18 @@ class HostFiles {
   }
 
   async loaded(handle) {
-    if (handle.data === null) handle.data = await this.storage.load(handle.name);
+    if (handle.data !== null) return handle.data;
+    try {
+      handle.data = await this.storage.load(handle.name);
+    } catch (error) {
+      this.readFailed(handle.name);
+      throw error;
+    }
     return handle.data;
+  }
+
+  readFailed(name) {
+    if ([...this.handles.values()].some((handle) => handle.release)) this.unread.add(name);
   }
 
   // Up to `size` bytes from where the file stands; empty at its end,
@@ -109,6 +132,7 @@ class HostFiles {
     const handle = this.handles.get(id);
     if (!handle) return false;
     if (!handle.unstored) return true;
+    if (this.unread.has(handle.name)) return false;
     try {
       await this.storage.store(handle.name, joined(handle.chunks));
       handle.unstored = false;
@@ -174,9 +198,17 @@ class HostFiles {
     if (!handle || !handle.release) return;
     handle.release();
     handle.release = null;
+    if (![...this.handles.values()].some((other) => other.release)) this.unread.clear();
+  }
+
+  // Whether the file's lock is still held: false once another took it, as
+  // its lease ran out while the page slept (what failed then was the lock).
+  lockKept(id) {
+    return !this.handles.get(id)?.release?.lost?.();
   }
 
   async remove(name) {
+    if (this.unread.has(name)) return Removal.failed;
     try {
       return (await this.storage.remove(name)) ? Removal.removed : Removal.missing;
     } catch {

@@ -18,5 +18,7 @@ async function showOdds() {
     failed: showFailure,
   };
   await runSeryuka(createSeryuka, page.compiled, host, ["--odds"]);
-  document.getElementById("odds").textContent = text;
+  const odds = document.getElementById("odds");
+  odds.textContent = text;
+  fitPanelText(odds);
 }

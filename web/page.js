@@ -50,9 +50,11 @@ function terminalFiles() {
   });
 }
 
-// Text the page writes on the terminal itself.
+// Text the page writes on the terminal itself, said at once.
 function toScreen(text) {
   page.cooked.shown(text);
+  page.spoken.heard(text);
+  page.spoken.asked();
   page.terminal.write(text);
 }
 
@@ -68,11 +70,13 @@ async function runAtTerminal() {
       const echoes = page.cooked.echoes;
       await new Promise((resolve) => page.terminal.write("", resolve));
       if (page.cooked.echoes === echoes) page.cooked.cursorAt(page.terminal.buffer.active.cursorX);
+      page.spoken.asked();
       return page.cooked.read(size);
     },
     dropTypedAhead: () => page.cooked.dropTypedAhead(),
     write(stream, bytes) {
       page.cooked.shown(bytes);
+      page.spoken.heard(bytes);
       page.terminal.write(bytes);
       return true;
     },
@@ -120,7 +124,19 @@ function leftToBrowser(terminal, event) {
   return plainControl && (letter === "v" || (letter === "c" && terminal.hasSelection()));
 }
 
+// A text for the screen reader's live region: one line of the log, which
+// holds only the last, so that the page stays small over a long game.
+function speak(text) {
+  const line = document.createElement("p");
+  line.textContent = text;
+  document.getElementById("spoken").replaceChildren(line);
+}
+
+// The terminal's rows are in the accessibility tree (xterm.js's screen
+// reader mode), its input named in the page's language, and what the
+// program writes is said at each prompt (SpokenOutput).
 function openTerminal() {
+  Terminal.strings.promptLabel = "端末の入力";
   const terminal = new Terminal({
     allowProposedApi: true,
     convertEol: true,
@@ -130,15 +146,34 @@ function openTerminal() {
     cols: kTerminalColumns,
     rows: kTerminalRows,
     scrollback: 5000,
+    screenReaderMode: true,
   });
   terminal.loadAddon(new Unicode11Addon.Unicode11Addon());
   terminal.unicode.activeVersion = "11";
   terminal.open(document.getElementById("terminal"));
   terminal.attachCustomKeyEventHandler((event) => !leftToBrowser(terminal, event));
   page.cooked = new CookedTerminal((text) => terminal.write(text), kTerminalColumns);
+  page.spoken = new SpokenOutput(speak);
   terminal.onData(typed);
+  handOnTextWithoutKeys(terminal.textarea);
   terminal.focus();
   return terminal;
+}
+
+// In its screen reader mode xterm.js hands on no text that comes into its
+// input without a key (an emoji picker, a voice, a browser's insertText),
+// which it does otherwise: the page hands it on. Text that follows a key
+// down is the key's (xterm.js has it), or an input method's, which xterm.js
+// takes from the input itself; the key's input event or its key up ends it.
+function handOnTextWithoutKeys(input) {
+  let keyed = false;
+  input.addEventListener("keydown", () => (keyed = true));
+  input.addEventListener("keyup", () => (keyed = false));
+  input.addEventListener("input", (event) => {
+    const ownText = event.inputType === "insertText" && event.data && !event.isComposing;
+    if (ownText && !keyed) typed(event.data);
+    keyed = false;
+  });
 }
 
 function connectControls() {

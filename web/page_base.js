@@ -14,6 +14,7 @@ const page = {
   compiled: null,
   terminal: null,
   cooked: null,
+  spoken: null, // what a screen reader is told of the program
   running: true, // until the first run ends; Enter then starts another
   started: false, // once the starter file is in place
   tabs: typeof BroadcastChannel === "function" ? new BroadcastChannel(kTabsChannel) : null,
@@ -44,7 +45,8 @@ function sayAfter(text) {
 
 // A failure of the page's own work, told on the page rather than lost.
 function showFailure(error) {
-  say(`ページの処理が失敗しました: ${error ?? nameOf(error)}`);
+  const reason = error?.forPlayer ? error.message : (error ?? nameOf(error));
+  say(`ページの処理が失敗しました: ${reason}`);
 }
 
 // The line of its own that tells what the browser's storage did, beside

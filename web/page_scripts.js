@@ -7,7 +7,7 @@
 module.exports = [
   { file: "host_files.js", leaves: ["HostFiles", "Opening", "LockResult", "Removal"] },
   { file: "browser_storage.js", leaves: ["browserStorage"] },
-  { file: "terminal.js", leaves: ["CookedTerminal"] },
+  { file: "terminal.js", leaves: ["CookedTerminal", "SpokenOutput"] },
   { file: "run.js", leaves: ["runSeryuka"] },
   // The module's script, built by emscripten into the build folder.
   { file: "seryuka.js", built: true, leaves: ["createSeryuka"] },
@@ -23,7 +23,10 @@ module.exports = [
   { file: "watched_storage.js", leaves: ["watchedStorage"] },
   {
     file: "layout.js",
-    leaves: ["kTerminalColumns", "kTerminalRows", "kLargestFont", "fitTerminal", "connectLayout"],
+    leaves: [
+      ...["kTerminalColumns", "kTerminalRows", "kLargestFont", "fitTerminal", "fitPanelText"],
+      "connectLayout",
+    ],
   },
   { file: "leftover.js", leaves: ["showLeftover", "connectLeftover"] },
   { file: "odds_panel.js", leaves: ["showOdds"] },

@@ -56,6 +56,7 @@ function seryukaHost(parts) {
       sameFile: file("sameFile", true), // when it cannot be told, they may be
       tryLock: file("tryLock", hostAnswers.LockResult.failed),
       unlock: file("unlock", undefined),
+      lockKept: file("lockKept", true), // when it cannot be told, the failure is what it was
       remove: file("remove", hostAnswers.Removal.failed),
     },
   };

@@ -8,6 +8,7 @@
 // being typed. Keys that type no text (arrows, Home, F-keys: the escape
 // sequences the terminal hands on) and every other control character, C0
 // or C1, typed or pasted, are dropped: none reaches the line or the screen.
+// Beside it, what a screen reader is told of the program at each prompt.
 "use strict";
 
 const kColumns = 80;
@@ -261,4 +262,37 @@ class CookedTerminal {
   }
 }
 
-if (typeof module !== "undefined") module.exports = { CookedTerminal, columnsOf };
+// What a screen reader hears of the program: the lines written since the
+// program last asked for an answer, said together when it asks again, so
+// that each prompt is heard with all that led to it. Blank lines, escape
+// sequences and other control characters are not said; a tab is a space.
+class SpokenOutput {
+  // `say` hands a text to the page's live region.
+  constructor(say) {
+    this.say = say;
+    this.decoder = new TextDecoder();
+    this.heardSoFar = "";
+  }
+
+  // Text the screen shows, as bytes or as text.
+  heard(output) {
+    this.heardSoFar +=
+      typeof output === "string" ? output : this.decoder.decode(output, { stream: true });
+  }
+
+  // The program asks (or the page, at the end of a run): what was written
+  // since the last ask is said, once.
+  asked() {
+    const lines = [""];
+    forEachCharacter(this.heardSoFar, (character) => {
+      if (character === "\n") lines.push("");
+      else if (character === "\t") lines[lines.length - 1] += " ";
+      else if (!isControl(character)) lines[lines.length - 1] += character;
+    });
+    this.heardSoFar = "";
+    const said = lines.map((line) => line.trim()).filter(Boolean);
+    if (said.length > 0) this.say(said.join("\n"));
+  }
+}
+
+if (typeof module !== "undefined") module.exports = { CookedTerminal, SpokenOutput, columnsOf };

@@ -8,6 +8,14 @@ function storageFailed(error) {
     sayOfStorage(
       "ブラウザの保存領域がいっぱいで、保存できませんでした。ほかのサイトのデータを消すなどして空きを作ってください。",
     );
+  } else if (nameOf(error) === "LockLostError") {
+    sayOfStorage(
+      "このタブが止まっている間に magicfield.dat のロックが切れ、ほかのタブが使いました。このタブの保存や読み込みは、何も書き込まずにやめました。もう一度行ってください。",
+    );
+  } else if (nameOf(error) === "TimeoutError") {
+    sayOfStorage(
+      "ブラウザの保存領域が時間内に答えませんでした。止まったままのタブ（スリープしたノートパソコンやスマートフォンの裏のタブ）が使っているようです。そのタブを開き直すか閉じてから、もう一度行ってください。",
+    );
   } else {
     sayOfStorage(`ブラウザの保存領域が使えませんでした (${nameOf(error)})。`);
   }

@@ -1,6 +1,6 @@
 // The console on POSIX systems: standard input and output as descriptors,
-// the terminal told by isatty, the encoding by the locale, conversion by
-// iconv.
+// the terminal told by isatty, the keys that type no text dropped there,
+// the encoding by the locale, conversion by iconv.
 #include <fcntl.h>
 #include <iconv.h>
 #include <langinfo.h>
@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "console/key_sequences.h"
 #include "console/locale_encoding.h"
 #include "console/platform.h"
 #include "text/write_all.h"
@@ -28,23 +29,37 @@ bool writeDescriptor(int fd, std::string_view bytes) {
   });
 }
 
+ssize_t readDescriptor(int fd, char* buffer, std::size_t size) {
+  for (;;) {
+    const ssize_t count = ::read(fd, buffer, size);
+    if (count >= 0 || errno != EINTR) return count;
+  }
+}
+
 class PosixConsole final : public ConsoleDevice {
  public:
   std::ptrdiff_t read(char* buffer, std::size_t size) override {
     for (;;) {
-      const ssize_t count = ::read(STDIN_FILENO, buffer, size);
-      if (count >= 0 || errno != EINTR) return count;
+      const ssize_t count = readDescriptor(STDIN_FILENO, buffer, size);
+      if (count <= 0 || !interactive_) return count;
+      // Arrows then Ctrl-D leave nothing, which is no end of the input.
+      const std::size_t kept = keys_.filter(buffer, static_cast<std::size_t>(count));
+      if (kept > 0) return static_cast<std::ptrdiff_t>(kept);
     }
   }
 
   bool interactive() const override { return interactive_; }
 
-  void dropTypedAhead() override { tcflush(STDIN_FILENO, TCIFLUSH); }
+  void dropTypedAhead() override {
+    tcflush(STDIN_FILENO, TCIFLUSH);
+    keys_.reset();
+  }
 
   bool write(std::string_view bytes) override { return writeDescriptor(STDOUT_FILENO, bytes); }
 
  private:
   bool interactive_ = isatty(STDIN_FILENO) == 1;
+  KeySequenceFilter keys_;
 };
 
 bool isClosed(int fd) { return fcntl(fd, F_GETFD) == -1 && errno == EBADF; }

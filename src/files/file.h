@@ -104,6 +104,12 @@ LockResult lockFile(const FileHandle& file, LockKind kind);
 // Lets go of the lock, keeping the file open.
 void unlockFile(const FileHandle& file);
 
+// Whether the lock that lockFile took on the open file is still its own:
+// false only where a lock can be taken away, as the page's lock records
+// once their lease ran out while the tab slept. Asked after a failure, to
+// tell a lost lock from what it made fail.
+bool lockStillHeld(const FileHandle& file);
+
 // A lock of the open file held for as long as the guard lives: taken as
 // lockFile takes it, and let go at the end of the guard's scope.
 class FileLock {

@@ -281,6 +281,9 @@ std::optional<std::uint64_t> fileSize(const FileHandle& file) {
 
 bool rewindFile(const FileHandle& file) { return lseek(fdOf(file), 0, SEEK_SET) == 0; }
 
+// A lock of the system's is held until it is let go.
+bool lockStillHeld(const FileHandle& /*file*/) { return true; }
+
 void unlockFile(const FileHandle& file) {
   setLock(fdOf(file), F_UNLCK);
   if (onFuse(*file.platformFile())) flock(fdOf(file), LOCK_UN);

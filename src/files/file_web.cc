@@ -61,6 +61,8 @@ EM_ASYNC_JS(int, fileTryLock, (int id, int exclusive),
 
 EM_JS(void, fileUnlock, (int id), { Module.host.files.unlock(id); });
 
+EM_JS(int, fileLockKept, (int id), { return Module.host.files.lockKept(id) ? 1 : 0; });
+
 EM_ASYNC_JS(int, fileRemove, (const char* name),
             { return await Module.host.files.remove(UTF8ToString(name)); });
 // clang-format on
@@ -152,6 +154,10 @@ std::optional<std::uint64_t> fileSize(const FileHandle& file) {
 bool rewindFile(const FileHandle& file) { return fileRewind(idOf(file)) != 0; }
 
 void unlockFile(const FileHandle& file) { fileUnlock(idOf(file)); }
+
+// A lock record is the page's for as long as its lease is renewed: a tab
+// that slept past it may find another tab took it.
+bool lockStillHeld(const FileHandle& file) { return fileLockKept(idOf(file)) != 0; }
 
 // A file is in the storage once it is synced: there is no directory to sync.
 bool syncWorkingDirectory() { return true; }

@@ -204,6 +204,9 @@ LockResult lockResultOfError(std::uint32_t error) {
   }
 }
 
+// A lock of the system's is held until it is let go.
+bool lockStillHeld(const FileHandle& /*file*/) { return true; }
+
 void unlockFile(const FileHandle& file) {
   OVERLAPPED at{};
   at.Offset = kLockOffsetLow;

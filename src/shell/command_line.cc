@@ -50,7 +50,6 @@ struct CommandLineTexts {
   std::string_view tooManyAsks;
   std::string_view saveTwice;
   std::string_view saveWithoutSlot;
-  PlatformText copyStarter;  // after --odds's Error01, then the starter file's path
   std::string_view outputFailed;
 };
 
@@ -138,8 +137,6 @@ constexpr CommandLineTexts kEnglish = {
     "seryuka: a plan holds at most 32 magics: ",
     "seryuka: --save is given twice (see seryuka --help)\n",
     "seryuka: --save needs a slot from 1 to 8 after it (see seryuka --help)\n",
-    {"seryuka: copy the starter slot file into this directory: ",
-     "seryuka: copy the slot file that came in the zip into this folder: "},
     "seryuka: cannot write to standard output\n",
 };
 
@@ -226,8 +223,6 @@ constexpr CommandLineTexts kJapanese = {
     "seryuka: 指定できる魔法は 32 個までです: ",
     "seryuka: --save が 2 回指定されています（使い方は seryuka --help）\n",
     "seryuka: --save のあとにスロット（1 から 8）を指定してください（使い方は seryuka --help）\n",
-    {"seryuka: 空のスロットファイルをこのディレクトリにコピーしてください: ",
-     "seryuka: zip に入っていたスロットファイルをこのフォルダにコピーしてください: "},
     "seryuka: 標準出力に書き込めません\n",
 };
 
@@ -270,7 +265,8 @@ std::string argumentLine(std::string_view before, std::string_view argument,
 
 // --odds first, then nothing but slots.
 CommandLineReply replyToOddsArguments(const std::vector<std::string_view>& arguments,
-                                      ConsoleEncoding encoding, const CommandLineTexts& texts) {
+                                      ConsoleEncoding encoding, Language language) {
+  const CommandLineTexts& texts = textsFor(language);
   std::vector<int> slots;
   for (std::size_t index = 1; index < arguments.size(); ++index) {
     const std::string_view argument = arguments[index];
@@ -281,7 +277,7 @@ CommandLineReply replyToOddsArguments(const std::vector<std::string_view>& argum
     if (!slot) return {"", argumentLine(texts.notASlot, argument, texts, encoding), kUsageStatus};
     slots.push_back(*slot);
   }
-  return replyToOdds(std::move(slots), encoding, onPlatform(texts.copyStarter, buildPlatform()));
+  return replyToOdds(std::move(slots), encoding, language);
 }
 
 // A mistake in an ask, naming the word.
@@ -313,7 +309,8 @@ bool asksFor(const std::vector<PlanAsk>& asks, MagicId magic) {
 // --plan first, then asks and one --save with its slot, in any order. Every
 // word is checked before the slot file is looked at.
 CommandLineReply replyToPlanArguments(const std::vector<std::string_view>& arguments,
-                                      ConsoleEncoding encoding, const CommandLineTexts& texts) {
+                                      ConsoleEncoding encoding, Language language) {
+  const CommandLineTexts& texts = textsFor(language);
   std::vector<PlanAsk> asks;
   std::optional<int> slot;
   for (std::size_t index = 1; index < arguments.size(); ++index) {
@@ -343,7 +340,7 @@ CommandLineReply replyToPlanArguments(const std::vector<std::string_view>& argum
     asks.push_back(read.ask);
   }
   if (asks.empty()) return {"", convertText(texts.planNothingAsked, encoding), kUsageStatus};
-  return replyToPlan(asks, slot, encoding, onPlatform(texts.copyStarter, buildPlatform()));
+  return replyToPlan(asks, slot, encoding, language);
 }
 
 }  // namespace
@@ -352,10 +349,10 @@ CommandLineReply replyToCommandLine(const std::vector<std::string_view>& argumen
                                     ConsoleEncoding encoding, Language language) {
   const CommandLineTexts& texts = textsFor(language);
   if (!arguments.empty() && arguments.front() == kOddsOption) {
-    return replyToOddsArguments(arguments, encoding, texts);
+    return replyToOddsArguments(arguments, encoding, language);
   }
   if (!arguments.empty() && arguments.front() == kPlanOption) {
-    return replyToPlanArguments(arguments, encoding, texts);
+    return replyToPlanArguments(arguments, encoding, language);
   }
   Option first = Option::kNone;
   for (const std::string_view argument : arguments) {

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "console/answer.h"
+#include "console/platform.h"
 #include "edit/set_magic.h"
+#include "shell/starter_hint.h"
 #include "simulation_io/battle_turn_dialogue.h"
 #include "simulation_io/use_probability_dialogue.h"
 #include "slot_io/input_slot.h"
@@ -13,7 +15,13 @@
 
 namespace {
 
-using Action = void (*)(Console&, MagicField&);
+// What lasts from the start of the menus to their end.
+struct Session {
+  MagicField& field;
+  bool starterHintGiven = false;
+};
+
+using Action = void (*)(Console&, Session&);
 
 struct MenuCommand {
   char letter;  // upper case; the lower case letter works too
@@ -62,7 +70,7 @@ const MenuCommand* findCommand(const Menu& menu, char letter) {
   return nullptr;
 }
 
-void runMenu(Console& console, const Menu& menu, MagicField& field) {
+void runMenu(Console& console, const Menu& menu, Session& session) {
   if (!menu.header.empty()) writeLine(console, menu.header);
   for (;;) {
     write(console, kPrompt);
@@ -75,7 +83,7 @@ void runMenu(Console& console, const Menu& menu, MagicField& field) {
     } else if (typed.front() == kLeaveAnswer && menu.dotLeaves) {
       return;
     } else if (const MenuCommand* command = findCommand(menu, letter)) {
-      command->action(console, field);
+      command->action(console, session);
       if (!menu.afterCommand.empty()) writeLine(console, menu.afterCommand);
     } else {
       writeUndefinedCommand(console, typed);
@@ -83,9 +91,20 @@ void runMenu(Console& console, const Menu& menu, MagicField& field) {
   }
 }
 
-void runSetMenu(Console& console, MagicField& field);
-void runSimulationMenu(Console& console, MagicField& field);
-void runFileMenu(Console& console, MagicField& field);
+void runSetMenu(Console& console, Session& session);
+void runSimulationMenu(Console& console, Session& session);
+void runFileMenu(Console& console, Session& session);
+
+// After a load's or a save's Error01, on standard error: where a slot file
+// to start from is, once a session. The menu's own output stays as it is.
+void pointToStarterFile(Console& console, Session& session) {
+  if (session.starterHintGiven) return;
+  const std::string hint = starterFileHint(console.encoding, detectUserLanguage());
+  if (hint.empty()) return;
+  flush(console);  // the Error01 line first, where both show on one screen
+  writeStandardError(hint);
+  session.starterHintGiven = true;
+}
 
 const Menu kMainMenu = {
     "",
@@ -103,9 +122,11 @@ const Menu kSetMenu = {
     {"          H    (Help )  ---- ヘルプの表示", "          M    (Magic)  ---- 所持魔法の設定",
      "          V    (View )  ---- 所持魔法の一覧を表示",
      "          E    (End  )  ---- 終了してメインルーチンに戻る\n"},
-    {{'M', setMagic},
-     {'V', [](Console& console,
-              MagicField& field) { write(console, fieldGridText(field, console.encoding)); }}},
+    {{'M', [](Console& console, Session& session) { setMagic(console, session.field); }},
+     {'V',
+      [](Console& console, Session& session) {
+        write(console, fieldGridText(session.field, console.encoding));
+      }}},
     kReturnQuestion,
     "",
     true,
@@ -117,8 +138,8 @@ const Menu kSimulationMenu = {
      "          B   (Battle)  ---- 戦闘を１ターンシミュレート",
      "          S   (Select)  ---- 魔法を選択して使用確率を表示",
      "          E   (End   )  ---- 終了してメインルーチンに戻る\n"},
-    {{'B', [](Console& console, MagicField& field) { runBattleTurns(console, field); }},
-     {'S', [](Console& console, MagicField& field) { showUseProbability(console, field); }}},
+    {{'B', [](Console& console, Session& session) { runBattleTurns(console, session.field); }},
+     {'S', [](Console& console, Session& session) { showUseProbability(console, session.field); }}},
     kReturnQuestion,
     "",
     true,
@@ -130,18 +151,24 @@ const Menu kFileMenu = {
      "          I   (Input )  ---- ファイルから魔法欄を読み込み",
      "          O   (Output)  ---- ファイルに現在の魔法欄を記録",
      "          E   (End   )  ---- 終了してメインルーチンに戻る\n"},
-    {{'I', inputSlot},
-     {'O', [](Console& console, MagicField& field) { outputSlot(console, field); }}},
+    {{'I',
+      [](Console& console, Session& session) {
+        if (!inputSlot(console, session.field)) pointToStarterFile(console, session);
+      }},
+     {'O',
+      [](Console& console, Session& session) {
+        if (!outputSlot(console, session.field)) pointToStarterFile(console, session);
+      }}},
     kReturnQuestion,
     "",
     true,
 };
 
-void runSetMenu(Console& console, MagicField& field) { runMenu(console, kSetMenu, field); }
-void runSimulationMenu(Console& console, MagicField& field) {
-  runMenu(console, kSimulationMenu, field);
+void runSetMenu(Console& console, Session& session) { runMenu(console, kSetMenu, session); }
+void runSimulationMenu(Console& console, Session& session) {
+  runMenu(console, kSimulationMenu, session);
 }
-void runFileMenu(Console& console, MagicField& field) { runMenu(console, kFileMenu, field); }
+void runFileMenu(Console& console, Session& session) { runMenu(console, kFileMenu, session); }
 
 }  // namespace
 
@@ -152,4 +179,7 @@ void writeBanner(Console& console) {
   writeLine(console, "コマンドを入力して処理を決定してください ( H:Help )\n");
 }
 
-void runMainMenu(Console& console, MagicField& field) { runMenu(console, kMainMenu, field); }
+void runMainMenu(Console& console, MagicField& field) {
+  Session session{field};
+  runMenu(console, kMainMenu, session);
+}

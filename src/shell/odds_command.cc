@@ -1,12 +1,11 @@
 #include "shell/odds_command.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <utility>
 
 #include "console/platform.h"
-#include "shell/starter_file.h"
+#include "shell/starter_hint.h"
 #include "simulation/odds_view.h"
 #include "slot_io/slot_messages.h"
 #include "storage/file_layout.h"
@@ -49,14 +48,7 @@ std::string reportText(const std::vector<StoredSlot>& slots, ConsoleEncoding enc
 
 }  // namespace
 
-std::string starterFileLine(std::string_view copyStarter, ConsoleEncoding encoding) {
-  const std::optional<std::string> starter = starterFileToCopy(kSlotFileName);
-  if (!starter) return std::string();
-  return convertText(copyStarter, encoding) + *starter + "\n";
-}
-
-CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding,
-                             std::string_view copyStarter) {
+CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding, Language language) {
   const bool everySlot = slots.empty();
   if (everySlot) {
     for (int slot = 1; slot <= kSlotCount; ++slot) slots.push_back(slot);
@@ -65,7 +57,7 @@ CommandLineReply replyToOdds(std::vector<int> slots, ConsoleEncoding encoding,
   if (saved.problem) {
     std::string errors = convertText(problemText(*saved.problem), encoding);
     if (*saved.problem == SlotProblem::kFileUnopenable) {
-      errors += starterFileLine(copyStarter, encoding);
+      errors += starterFileHint(encoding, language);
     }
     return {"", std::move(errors), kFileStatus};
   }

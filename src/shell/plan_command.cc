@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/platform.h"
-#include "shell/odds_command.h"
+#include "shell/starter_hint.h"
 #include "simulation/plan_view.h"
 #include "slot_io/slot_messages.h"
 #include "storage/save.h"
@@ -71,7 +71,7 @@ WordAsk askNamed(std::string_view word) {
 }
 
 CommandLineReply replyToPlan(const std::vector<PlanAsk>& asks, std::optional<int> slot,
-                             ConsoleEncoding encoding, std::string_view copyStarter) {
+                             ConsoleEncoding encoding, Language language) {
   const Plan plan = makePlan(asks);
   const std::string planned = planText(asks, plan.field, encoding);
   if (!slot) return {convertText(planned, encoding), "", 0};
@@ -80,7 +80,7 @@ CommandLineReply replyToPlan(const std::vector<PlanAsk>& asks, std::optional<int
   if (!slotFileOpens()) {
     return {"",
             convertText(problemText(SlotProblem::kFileUnopenable), encoding) +
-                starterFileLine(copyStarter, encoding),
+                starterFileHint(encoding, language),
             kFileStatus};
   }
   const StoreOutcome outcome = storeSlot(*slot, plan.field);

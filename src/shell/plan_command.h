@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/user_language.h"
 #include "shell/command_line_reply.h"
 #include "simulation/plan.h"
 #include "text/encoding.h"
@@ -31,7 +32,7 @@ WordAsk askNamed(std::string_view word);
 // The plan of the asks (1 to 32, each magic once). With a slot (1 to 8) it
 // is stored there as the file menu's save stores a list, and the save's
 // words follow the plan; when the save fails, its message alone, for
-// standard error, and status 1 (with `copyStarter` and the starter file's
-// path when there is no slot file, as starterFileLine says it).
+// standard error, and status 1 (with the starter file's hint in the user's
+// language when there is no slot file, starterFileHint).
 CommandLineReply replyToPlan(const std::vector<PlanAsk>& asks, std::optional<int> slot,
-                             ConsoleEncoding encoding, std::string_view copyStarter);
+                             ConsoleEncoding encoding, Language language);

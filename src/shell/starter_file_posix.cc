@@ -2,7 +2,8 @@
 // /proc/self/exe, and the starter file where the install puts it from
 // there (SERYUKA_STARTER_FROM_PROGRAM, bin/ to share/seryuka/), so that
 // the .deb under /usr, the tarball unpacked anywhere and any install
-// prefix all say where their own file is.
+// prefix all say where their own file is. The install's share/ is no
+// place a player saves into: the file there is the starter.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 
 namespace {
 
+// lstat: a link to nowhere is something there too (a drive not mounted).
 bool nothingNamed(const char* name) {
   struct stat status {};
   return lstat(name, &status) != 0 && errno == ENOENT;
@@ -34,7 +36,7 @@ std::optional<std::string> programFolder() {
 
 }  // namespace
 
-std::optional<std::string> starterFileToCopy(const char* slotFileName) {
+std::optional<StarterPlace> findStarterFile(const char* slotFileName) {
   if (!nothingNamed(slotFileName)) return std::nullopt;
   const std::optional<std::string> folder = programFolder();
   if (!folder) return std::nullopt;
@@ -46,5 +48,5 @@ std::optional<std::string> starterFileToCopy(const char* slotFileName) {
   if (!resolved || stat(resolved.get(), &status) != 0 || !S_ISREG(status.st_mode)) {
     return std::nullopt;
   }
-  return std::string(resolved.get());
+  return StarterPlace{std::string(resolved.get()), true};
 }

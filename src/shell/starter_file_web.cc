@@ -2,4 +2,4 @@
 // nothing is installed beside it to point at.
 #include "shell/starter_file.h"
 
-std::optional<std::string> starterFileToCopy(const char* /*slotFileName*/) { return std::nullopt; }
+std::optional<StarterPlace> findStarterFile(const char* /*slotFileName*/) { return std::nullopt; }

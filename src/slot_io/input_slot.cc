@@ -21,31 +21,32 @@ void offerSlot(Console& console, const StoredSlot& stored, MagicField& field) {
 
 }  // namespace
 
-void inputSlot(Console& console, MagicField& field) {
+bool inputSlot(Console& console, MagicField& field) {
   // Opened before the slot is asked for, and kept open until the dialogue
   // ends.
   const LoadingFile loading = openForLoading();
   if (loading.problem) {
     write(console, problemText(*loading.problem));
-    return;
+    return *loading.problem != SlotProblem::kFileUnopenable;
   }
   // It may hold the only whole copy of a slot that the file lacks.
   if (loading.interruptedSave) write(console, problemText(SlotProblem::kInterruptedSave));
   const std::optional<int> slot = askSlot(console, kInputTexts);
-  if (!slot) return;
+  if (!slot) return true;
   const LoadedSlot loaded = readStoredSlot(loading, *slot);
   if (loaded.problem) {
     write(console, problemText(*loaded.problem));
-    return;
+    return true;
   }
   switch (loaded.stored.read) {
     case SlotRead::kNumbers:
       offerSlot(console, loaded.stored, field);
-      return;
+      break;
     case SlotRead::kBadLine:
       write(console, kBadFormatText);
-      return;
+      break;
     case SlotRead::kMissing:  // a short file: nothing to load, nothing said
-      return;
+      break;
   }
+  return true;
 }

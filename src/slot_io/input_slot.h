@@ -7,5 +7,7 @@
 
 // Asks for a slot, shows it on request, and replaces the list with it after
 // a Yes/No question. A bad line gets its message and no question. The file
-// is locked only while it is read, never while the player is asked.
-void inputSlot(Console& console, MagicField& field);
+// is locked only while it is read, never while the player is asked. False
+// when the slot file would not open at all (Error01), which the menu may
+// follow with a word on where to find one.
+bool inputSlot(Console& console, MagicField& field);

@@ -14,13 +14,15 @@ const SlotDialogueTexts kOutputTexts = {
 
 }  // namespace
 
-void outputSlot(Console& console, const MagicField& field) {
+bool outputSlot(Console& console, const MagicField& field) {
   if (!slotFileOpens()) {
     write(console, problemText(SlotProblem::kFileUnopenable));
-    return;
+    return false;
   }
 
   const std::optional<int> slot = askSlot(console, kOutputTexts);
-  if (!slot || !confirmSlot(console, kOutputTexts, *slot, field)) return;
-  write(console, storeOutcomeText(storeSlot(*slot, field)));
+  if (slot && confirmSlot(console, kOutputTexts, *slot, field)) {
+    write(console, storeOutcomeText(storeSlot(*slot, field)));
+  }
+  return true;
 }

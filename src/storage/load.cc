@@ -60,6 +60,12 @@ std::optional<StoredSlot> readSlotUnderLock(const FileHandle& file, int slot) {
 // shows the old one, or fails to read.
 FileHandle openUnderLock() { return openForReading(kSlotFileName, Links::kFollow); }
 
+// A read that failed under the lock, once another took the lock, failed
+// for the lock's sake.
+SlotProblem unreadable(const FileHandle& locked) {
+  return lockStillHeld(locked) ? SlotProblem::kFileUnreadable : SlotProblem::kLockFailed;
+}
+
 }  // namespace
 
 StoredSlots readStoredSlots(const std::vector<int>& slots) {
@@ -76,7 +82,7 @@ StoredSlots readStoredSlots(const std::vector<int>& slots) {
   stored.interruptedSave = current.isOpen() && findLeftover(current) == Leftover::kDiffers;
   for (const int slot : slots) {
     const std::optional<StoredSlot> read = readSlotUnderLock(current, slot);
-    if (!read) return {SlotProblem::kFileUnreadable, false, {}};
+    if (!read) return {unreadable(file), false, {}};
     stored.slots.push_back(*read);
   }
   return stored;
@@ -104,6 +110,6 @@ LoadedSlot readStoredSlot(const LoadingFile& loading, int slot) {
     return {problem, {}};
   }
   const std::optional<StoredSlot> read = readSlotUnderLock(openUnderLock(), slot);
-  if (!read) return {SlotProblem::kFileUnreadable, {}};
+  if (!read) return {unreadable(loading.file), {}};
   return {std::nullopt, *read};
 }

@@ -240,6 +240,10 @@ StoreOutcome storeSlot(int slot, const MagicField& field) {
   if (!saving.file.isOpen()) return failed(SlotProblem::kFileUnreadable);
   if (const StoreFailure failure = lockFailure(saving.lock)) return failed(*failure);
   StoreOutcome outcome = storeLocked(saving.file, slot, field);
+  // What failed once another took the lock failed for the lock's sake.
+  if (outcome.problem && saving.lock == LockResult::kLocked && !lockStillHeld(saving.file)) {
+    outcome.problem = SlotProblem::kLockFailed;
+  }
   if (saving.access == SaveAccess::kOneWay) outcome.folder = SaveFolder::kOneWay;
   return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "magic/catalogue.h"
 #include "storage/file_layout.h"
 #include "text/number.h"
 
@@ -74,4 +75,23 @@ bool holdsWrittenSlotLine(std::string_view file) {
     start = end + 1;
   }
   return false;
+}
+
+bool holdsOnlyEmptySlots(std::string_view file) {
+  std::size_t start = 0;
+  int line = 0;
+  for (; line <= kSlotCount && start <= file.size(); ++line) {
+    const std::size_t end = std::min(file.find('\n', start), file.size());
+    if (line > 0) {
+      SlotLineScan scan;
+      feedSlotLine(scan, file.substr(start, end - start));
+      const std::optional<SlotNumbers> numbers = finishSlotLine(scan);
+      if (!numbers || std::any_of(numbers->begin(), numbers->end(),
+                                  [](int value) { return value != kEmptyPlace; })) {
+        return false;
+      }
+    }
+    start = end + 1;
+  }
+  return line > kSlotCount;  // every slot's line was there
 }

@@ -50,3 +50,7 @@ std::optional<SlotNumbers> finishSlotLine(const SlotLineScan& scan);
 // Whether any of the slots' lines of a whole file reads as a slot line
 // that the save wrote: whether a file taken in looks like magicfield.dat.
 bool holdsWrittenSlotLine(std::string_view file);
+
+// Whether a whole file holds every slot's line, each of them empty: the
+// starter file, not one a player has saved into.
+bool holdsOnlyEmptySlots(std::string_view file);

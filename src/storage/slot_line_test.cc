@@ -169,3 +169,31 @@ TEST(HoldsWrittenSlotLine, LooksForASlotLineAsWritten) {
   };
   for (const auto& c : cases) EXPECT_EQ(holdsWrittenSlotLine(c.file), c.holds) << c.what;
 }
+
+// The starter file beside the Windows program is named as such only while
+// the player has saved nothing into it.
+TEST(HoldsOnlyEmptySlots, TellsTheStarterFromAFileSavedInto) {
+  const std::string starter = startingFile();
+  std::string crLf;
+  for (const char byte : starter) crLf += byte == '\n' ? std::string("\r\n") : std::string(1, byte);
+  const std::string savedInto = slotFile([](int slot) {
+    return slot == 4 ? slotLine(fieldWith({{7, 3}}), slot) : emptySlot(slot);
+  });
+  const std::string badLine =
+      slotFile([](int slot) { return slot == 2 ? std::string("00\n") : emptySlot(slot); });
+  const struct {
+    const char* what;
+    std::string file;
+    bool empty;
+  } cases[] = {
+      {"the starter", starter, true},
+      {"with CR LF", crLf, true},
+      {"without a last line end", starter.substr(0, starter.size() - 1), true},
+      {"lines after slot 8", starter + "notes\n", true},
+      {"a slot saved into", savedInto, false},
+      {"slot 8 missing", starter.substr(0, starter.rfind('\n', starter.size() - 2) + 1), false},
+      {"a bad line", badLine, false},
+      {"empty", "", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(holdsOnlyEmptySlots(c.file), c.empty) << c.what;
+}

@@ -40,6 +40,8 @@ TEST(FirstCharacterLength, TakesAWholeCharacterOrTheLeadByteAlone) {
       {ConsoleEncoding::kUtf8, "\xF0\x9F\x98\x80", 4},  // an emoji
       {ConsoleEncoding::kUtf8, "\xE3\x81\n", 1},        // cut short by the line end
       {ConsoleEncoding::kUtf8, "\xE0\x81\x82", 1},      // overlong
+      {ConsoleEncoding::kUtf8, "\xC0\xAF", 1},          // overlong '/'
+      {ConsoleEncoding::kUtf8, "\xC1\xBF", 1},          // overlong DEL
       {ConsoleEncoding::kUtf8, "\xED\xA0\x80", 1},      // a surrogate
       {ConsoleEncoding::kUtf8, "\x82\xA0", 1},          // a continuation byte first
       {ConsoleEncoding::kUtf8, "\xF4\x90\x80\x80", 1},  // past U+10FFFF

@@ -180,36 +180,6 @@ TEST(Odds, AFileThatCannotBeReadIsItsMessageAndStatusOne) {
   }
 }
 
-// The program as installed, bin/seryuka beside share/seryuka/magicfield.dat
-// in a prefix of its own, run in a folder without a slot file: it says
-// where its own starter file lies, wherever the prefix is.
-TEST(Odds, AFolderWithoutASlotFileIsToldWhereTheStarterFileIs) {
-  namespace fs = std::filesystem;
-  ScratchDirectory prefix;
-  fs::create_directories(prefix.path + "/bin");
-  fs::create_directories(prefix.path + "/share/seryuka");
-  const std::string program = prefix.path + "/bin/seryuka";
-  fs::copy_file(programPath(), program);
-  const std::string starter = prefix.path + "/share/seryuka/" + kSlotFileName;
-  ASSERT_TRUE(writeWholeFile(starter, startingFile()));
-  const std::string error01 = "magicfield.datが開けません Error01\n";
-
-  ScratchDirectory play;
-  const ProgramRun run =
-      runProgram({program, "--odds"}, play.path, programEnvironment("C.UTF-8"), "");
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_EQ(run.output, "");
-  EXPECT_EQ(run.errors, error01 + "seryuka: copy the starter slot file into this directory: " +
-                            fs::canonical(starter).string() + "\n");
-
-  // Something of that name is there: copying over it is no advice to give.
-  fs::create_directory(play.path + "/" + kSlotFileName);
-  const ProgramRun there =
-      runProgram({program, "--odds"}, play.path, programEnvironment("C.UTF-8"), "");
-  EXPECT_EQ(there.exitStatus, 1);
-  EXPECT_EQ(there.errors, error01);
-}
-
 // Another program keeps the file locked for longer than a load waits.
 TEST(Odds, AFileKeptLockedIsError09AndStatusOne) {
   ScratchDirectory directory;

@@ -1,6 +1,6 @@
 // The program at a real terminal: its prompt is on the screen before it
-// waits, and lines typed ahead of a prompt are thrown away, not taken as
-// answers to it.
+// waits, lines typed ahead of a prompt are thrown away, not taken as
+// answers to it, and keys that type no text are no part of an answer.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -127,6 +127,43 @@ TEST(Terminal, PromptsAreVisibleAndTypedAheadLinesAreDropped) {
   ASSERT_TRUE(terminal.waitFor("command : "));
   EXPECT_TRUE(terminal.running());
 
+  terminal.type("E\n");
+  ASSERT_TRUE(terminal.waitFor("終了しますか？(Yes/No) : "));
+  terminal.type("y\n");
+  EXPECT_EQ(terminal.exitStatus(), 0);
+}
+
+// Each row's keys, then E: the end question, not an undefined command. The
+// terminal still echoes the keys (^[[A), which is its own doing.
+TEST(Terminal, KeysThatTypeNoTextAreNoPartOfAnAnswer) {
+  Terminal terminal;
+  if (!terminal.missing().empty()) SKIP_OR_FAIL(terminal.missing());
+  ASSERT_TRUE(terminal.started());
+  const struct {
+    const char* what;
+    std::string keys;
+  } cases[] = {
+      {"Up, Left", "\x1b[A\x1b[D"},
+      {"Home, End", "\x1b[H\x1b[F\x1b[1~\x1b[4~"},
+      {"Page Up, Page Down", "\x1b[5~\x1b[6~"},
+      {"Insert, Delete", "\x1b[2~\x1b[3~"},
+      {"F1, F5, F12", "\x1bOP\x1b[15~\x1b[24~"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(terminal.waitFor("command : ")) << c.what;
+    terminal.type(c.keys + "E\n");
+    const std::optional<std::string> before = terminal.waitFor("終了しますか？(Yes/No) : ");
+    ASSERT_TRUE(before) << c.what;
+    EXPECT_EQ(before->find("未定義"), std::string::npos) << c.what << ": " << *before;
+    terminal.type("n\n");
+  }
+
+  // A character's lead byte alone on its line is echoed at once: the read
+  // stops at the line end and waits for no other line.
+  ASSERT_TRUE(terminal.waitFor("command : "));
+  terminal.type("\xE3\n");
+  ASSERT_TRUE(terminal.waitFor("未定義のコマンド : 『 \xE3 』"));
+  ASSERT_TRUE(terminal.waitFor("command : "));
   terminal.type("E\n");
   ASSERT_TRUE(terminal.waitFor("終了しますか？(Yes/No) : "));
   terminal.type("y\n");

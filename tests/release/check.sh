@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the files of scripts/release.sh as a player meets them, each in a
-# fresh folder: the zip unpacked and seryuka.exe run under wine from its own
-# folder (as a double click starts it), loading a slot of the starter file;
+# fresh folder: the zip unpacked into a folder of its own and seryuka.exe
+# run under wine from there (as a double click starts it), loading a slot
+# of the starter file;
 # the tarball's bin/seryuka and the .deb's /usr/bin/seryuka doing the same;
 # the tarball's README naming its files and the glibc and libstdc++ the
 # programs need, as README.md does; the manual pages rendered without a
@@ -134,10 +135,13 @@ SERYUKA_PAGE="$dist/seryuka.html" SERYUKA_PAGE_TESTS=release node "$root/web/tes
 echo "== $zip, unpacked, seryuka.exe run under wine from its folder"
 mkdir "$work/zip"
 unzip -q "$dist/$zip" -d "$work/zip"
-expect_files "$work/zip" seryuka.exe magicfield.dat README.txt LICENSE.txt
-cmp "$root/data/magicfield.dat" "$work/zip/magicfield.dat"
-grep -q "MIT License" "$work/zip/LICENSE.txt" || fail "LICENSE.txt holds no licence"
-exe=$work/zip/seryuka.exe
+# A folder of its own, named as the zip is, as the tarball has.
+unpacked=${zip%.zip}
+expect_files "$work/zip" "$unpacked/seryuka.exe" "$unpacked/magicfield.dat" \
+  "$unpacked/README.txt" "$unpacked/LICENSE.txt"
+cmp "$root/data/magicfield.dat" "$work/zip/$unpacked/magicfield.dat"
+grep -q "MIT License" "$work/zip/$unpacked/LICENSE.txt" || fail "LICENSE.txt holds no licence"
+exe=$work/zip/$unpacked/seryuka.exe
 # Whole outputs, not pipes that grep -q may cut short.
 headers=$(x86_64-w64-mingw32-objdump -p "$exe")
 grep -q '^Time/Date.*1970' <<<"$headers" || fail "seryuka.exe carries a build time in its PE header"
@@ -149,7 +153,7 @@ wine=$("$root/cmake/find-wine.sh")
 prefix=${SERYUKA_WINEPREFIX:-$root/build-windows/wine}
 "$root/cmake/wine-run.sh" "$wine" "$prefix"  # a wine session, away from the pipes below
 trap 'WINEPREFIX=$prefix "$(dirname "$wine")/wineserver" -k 2>/dev/null || true; rm -rf "$work"' EXIT
-output=$(cd "$work/zip" && "$root/cmake/wine-run.sh" "$wine" "$prefix" seryuka.exe \
+output=$(cd "$work/zip/$unpacked" && "$root/cmake/wine-run.sh" "$wine" "$prefix" seryuka.exe \
   <<<"$load_answers" | iconv -f CP932 -t UTF-8)
 expect_loads "$output" seryuka.exe
 

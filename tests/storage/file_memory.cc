@@ -171,6 +171,8 @@ bool rewindFile(const FileHandle& file) {
   return true;
 }
 
+bool lockStillHeld(const FileHandle& /*file*/) { return true; }
+
 void unlockFile(const FileHandle& file) {
   memoryDisk().begin(DiskOp::kUnlock, file.platformFile()->name);
   letGo(*file.platformFile());

@@ -1,8 +1,9 @@
 // The page in real browsers, headless: Debian's Chromium, Firefox ESR and
 // WebKitGTK, each through web/tests/harness.js. What only the page does: the
 // terminal's screen, the slot file kept in the browser and carried to and
-// from disk, its lock among tabs, two tabs saving at once, any origin, a
-// slow CPU, and that nothing leaves the page. The dialogues themselves are
+// from disk, its lock among tabs, two tabs saving at once, a tab frozen in
+// the middle of a save, the storage's answers on a fake clock, any origin,
+// a slow CPU, and that nothing leaves the page. The dialogues themselves are
 // the transcripts' (played under node).
 //   SERYUKA_PAGE=build-web/seryuka.html node web/tests/run.js web/tests/
 // SERYUKA_PAGE_TESTS=release defines only the tests of the release check;
@@ -27,6 +28,7 @@ const {
   starter,
   waitForReading,
 } = require("./page_helpers.js");
+const { installStorageClock } = require("./storage_clock.js");
 const releaseOnly = process.env.SERYUKA_PAGE_TESTS === "release";
 // The program's bound on a wait for a lock (kLockWait in src/files/file.h).
 const kLockWait = 3000;
@@ -250,27 +252,237 @@ function defineTests(engine, session) {
     },
   );
 
+  // The storage's answers as the program meets them, on a fake clock, with
+  // each kind of lock the engine has here: each row's tabs are storages of
+  // one page.
   test(
-    "says Error09 while another holds the slot file, within the program's bound",
+    "answers the program in time beside a frozen tab, and refuses a holder put out",
     {},
-    async () => {
+    async (t) => {
       const page = await openPage(session());
+      await page.evaluate(installStorageClock);
+      const kinds = await page.evaluate(() =>
+        navigator.locks ? ["web-locks", "records"] : ["records"],
+      );
+      if (!kinds.includes("web-locks")) {
+        t.diagnostic(`${engine.name}: no Web Locks on file:// here; lock records alone`);
+      }
+      const rows = {
+        // Another tab frozen inside a transaction while it holds the lock:
+        // the program's wait ends in Error09 within about 3.5 s, a read and
+        // a write fail within their bound, and the write never lands.
+        "a holder frozen inside a transaction": async function (kind) {
+          const {
+            fakeClock,
+            countConnections,
+            drive,
+            freezeInTransaction,
+            programLock,
+            storageOf,
+          } = window.storageClock;
+          const name = `frozen holder ${kind}`;
+          const holder = storageOf(kind, fakeClock());
+          const held = await holder.lock(name, true);
+          const frozen = await freezeInTransaction();
+          const clock = fakeClock();
+          const connections = countConnections();
+          const files = new HostFiles(storageOf(kind, clock));
+          const started = clock.now();
+          const [outcome] = await drive(
+            clock,
+            connections,
+            [
+              (async () => {
+                const saving = await files.open(name, Opening.save);
+                const lock = await programLock(files, saving, clock);
+                const waited = clock.now() - started;
+                const reading = await files.open(name, Opening.read);
+                const read = await files.read(reading, 10);
+                const writing = await files.open(`${name} written`, Opening.create);
+                files.write(writing, new Uint8Array([1]));
+                const synced = await files.sync(writing);
+                return { lock, waited, read, synced };
+              })(),
+            ],
+            30,
+          ).finally(() => {
+            connections.stop();
+            return frozen.thaw();
+          });
+          const landed = await browserStorage().exists(`${name} written`);
+          await held();
+          return {
+            busy: outcome.lock === LockResult.busy,
+            "Error09 within 3.5 s": outcome.waited >= 3000 && outcome.waited <= 3500,
+            "read failed": outcome.read === undefined,
+            "write failed": !outcome.synced,
+            "write landed later": landed,
+          };
+        },
+        // Three tabs, each saving for most of a second (a slow device), all
+        // at once: each gets the lock within the program's wait, and the
+        // waiting tabs look at the storage less than every 10 ms.
+        "three slow contenders": async function (kind) {
+          const { fakeClock, countConnections, drive, programLock, storageOf } =
+            window.storageClock;
+          const name = `contenders ${kind}`;
+          const clock = fakeClock();
+          const connections = countConnections();
+          const started = clock.now();
+          const saves = await drive(
+            clock,
+            connections,
+            [0, 1, 2].map(async (tab) => {
+              const files = new HostFiles(storageOf(kind, clock));
+              const saving = await files.open(name, Opening.save);
+              if ((await programLock(files, saving, clock)) !== LockResult.locked) return "Error09";
+              const writing = await files.open(`${name} ${tab}`, Opening.create);
+              files.write(writing, new Uint8Array([tab]));
+              const stored = await files.close(writing);
+              await clock.sleep(900);
+              await files.close(saving);
+              return stored ? "saved" : "not stored";
+            }),
+            5000,
+          );
+          connections.stop();
+          return {
+            saves,
+            "looks fewer than one per 10 ms": connections.looks < (clock.now() - started) / 10,
+          };
+        },
+        // A holder asleep past its lease, whose lock another tab took: its
+        // next write is refused, nothing of it lands, and the program hears
+        // that the lock was lost. One that slept as long while no other
+        // took the lock goes on.
+        "a lease that lapsed": async function (kind) {
+          if (kind !== "records") return "no lease";
+          const { fakeClock, storageOf } = window.storageClock;
+          const name = "lapsed lease";
+          const bytes = (text) => new TextEncoder().encode(text);
+          const text = (data) => new TextDecoder().decode(data);
+          const asleep = fakeClock();
+          const awake = fakeClock(asleep.now());
+          const sleeper = new HostFiles(storageOf(kind, asleep));
+          const saving = await sleeper.open(name, Opening.create);
+          await sleeper.tryLock(saving, true);
+          const writing = await sleeper.open(name, Opening.create);
+          sleeper.write(writing, bytes("the sleeper's"));
+          awake.advanceTo(awake.now() + 6000);
+          const other = new HostFiles(storageOf(kind, awake));
+          const others = await other.open(name, Opening.create);
+          const otherLock = await other.tryLock(others, true);
+          other.write(others, bytes("the other's"));
+          await other.sync(others);
+          asleep.advanceTo(awake.now());
+          const outcome = {
+            "the other locks": otherLock === LockResult.locked,
+            "the sleeper's write": await sleeper.sync(writing),
+            "the sleeper's lock kept": sleeper.lockKept(saving),
+            "its storage says": await sleeper.storage.store(name, bytes("x")).then(
+              () => "stored",
+              (error) => error.name,
+            ),
+            kept: text(await browserStorage().load(name)),
+          };
+          await sleeper.close(writing);
+          await sleeper.close(saving);
+          await other.close(others);
+
+          const alone = fakeClock();
+          const lone = new HostFiles(storageOf(kind, alone));
+          const loneSaving = await lone.open(`${name} alone`, Opening.create);
+          await lone.tryLock(loneSaving, true);
+          alone.advanceTo(alone.now() + 6000);
+          lone.write(loneSaving, bytes("alone"));
+          outcome["alone, the write"] = await lone.sync(loneSaving);
+          await lone.close(loneSaving);
+          return outcome;
+        },
+      };
+      const expected = {
+        "a holder frozen inside a transaction": {
+          busy: true,
+          "Error09 within 3.5 s": true,
+          "read failed": true,
+          "write failed": true,
+          "write landed later": false,
+        },
+        "three slow contenders": {
+          saves: ["saved", "saved", "saved"],
+          "looks fewer than one per 10 ms": true,
+        },
+        "a lease that lapsed": {
+          "the other locks": true,
+          "the sleeper's write": false,
+          "the sleeper's lock kept": false,
+          "its storage says": "LockLostError",
+          kept: "the other's",
+          "alone, the write": true,
+        },
+      };
+      for (const kind of kinds) {
+        for (const [row, body] of Object.entries(rows)) {
+          const outcome = await page.evaluate(body, kind).catch((error) => {
+            throw new Error(`${row}, ${kind}: ${error.message}`);
+          });
+          if (outcome === "no lease") continue;
+          assert.deepEqual(outcome, expected[row], `${row}, ${kind}`);
+        }
+      }
+      await page.close();
+    },
+  );
+
+  // Where the engine can freeze a tab, the holder is one frozen in the
+  // middle of a write, as a phone's browser freezes a background tab: every
+  // other tab's storage waits behind its open transaction.
+  test(
+    "says Error09 while another holds the slot file, within the program's bound, though frozen",
+    {},
+    async (t) => {
+      const page = await openPage(session());
+      const { freeze } = engine.can;
+      const holder = freeze ? await openPage(session()) : page;
+      if (!freeze) {
+        t.diagnostic(`${engine.name}: no tab can be frozen from here; the page holds the lock`);
+      }
       // Held as another tab would, once the odds' run beside has let go.
-      await page.evaluate(async () => {
+      await holder.evaluate(installStorageClock);
+      await holder.evaluate(async (freeze) => {
         const { storage } = window.seryukaPage;
         while (!(window.heldLock = await storage.lock("magicfield.dat", true))) {
           await new Promise((resolve) => setTimeout(resolve, 10));
         }
+        if (freeze) window.frozenWrite = await window.storageClock.freezeInTransaction();
+      }, freeze);
+      const cdp = freeze ? await holder.cdp() : null;
+      await answer(page, "I");
+      await cdp?.send("Page.setWebLifecycleState", { state: "frozen" });
+      try {
+        await answer(page, "O", "2");
+        const started = Date.now();
+        await answer(page, "Y");
+        const waited = Date.now() - started;
+        t.diagnostic(`${engine.name}: Error09 ${waited} ms after the answer`);
+        assert.ok(await screenHas(page, kBusy), (await screenRows(page)).join("\n"));
+        assert.ok(waited >= kLockWait && waited < kLockWait + 1500, `Error09 after ${waited} ms`);
+        // The page's lines say why, in words.
+        const lines = await page.evaluate(() =>
+          ["status", "storage-status"].map((id) => document.getElementById(id).textContent),
+        );
+        if (freeze) assert.match(lines[1], /時間内に答えませんでした/);
+        assert.doesNotMatch(lines.join(""), /null|undefined/);
+      } finally {
+        await cdp?.send("Page.setWebLifecycleState", { state: "active" });
+      }
+      await holder.evaluate(async () => {
+        await window.frozenWrite?.thaw();
+        await window.heldLock();
       });
-      await answer(page, "I", "O", "2");
-      const started = Date.now();
-      await answer(page, "Y");
-      const waited = Date.now() - started;
-      assert.ok(await screenHas(page, kBusy), (await screenRows(page)).join("\n"));
-      assert.ok(waited >= kLockWait && waited < 2 * kLockWait, `Error09 after ${waited} ms`);
-      await page.evaluate(() => window.heldLock());
       await answer(page, "O", "2", "Y");
       assert.ok(await screenHas(page, kSaved), (await screenRows(page)).join("\n"));
+      if (freeze) await holder.close();
       await page.close();
     },
   );

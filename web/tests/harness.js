@@ -13,7 +13,9 @@
 // What an engine cannot do here is in engine.can (downloads, a throttled
 // CPU, a host name for the loopback: kHostName, through a proxy in WebKit,
 // a touch screen, a page as narrow as a phone's, messages between its pages
-// of file://); a test leaves out just that check, saying so.
+// of file://, an accessibility tree, a tab frozen as a phone's browser
+// freezes one in the background); a test leaves out just that check,
+// saying so.
 "use strict";
 
 const { spawn } = require("node:child_process");
@@ -32,6 +34,29 @@ const kMiniBrowser = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser";
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
+// The process groups this process started: each browser, and xvfb-run with
+// Xvfb, the driver and its browser. Each is ended with this process, at its
+// exit and at a signal that ends it (a timeout, Ctrl-C): none of them hears
+// of that by itself, in a group of its own.
+const groups = new Set();
+function endGroups() {
+  for (const pid of groups) {
+    try {
+      process.kill(-pid, "SIGTERM");
+    } catch {
+      // already gone
+    }
+  }
+  groups.clear();
+}
+process.on("exit", endGroups);
+for (const signal of ["SIGINT", "SIGTERM", "SIGHUP"]) {
+  process.on(signal, () => {
+    endGroups();
+    process.exit(128 + os.constants.signals[signal]);
+  });
+}
+
 const engines = [
   {
     name: "chromium",
@@ -43,6 +68,8 @@ const engines = [
       touch: true,
       phoneWidth: true,
       tabsTalk: true,
+      accessibilityTree: true,
+      freeze: true,
     },
     open: (profile) => openPuppeteer("chrome", "/usr/bin/chromium", profile),
   },
@@ -54,10 +81,12 @@ const engines = [
       throttle: false,
       hostName: true,
       touch: false,
+      coarsePointer: true, // at its start, for a browser of its own: startEngine's option
       phoneWidth: true,
       tabsTalk: true,
+      freeze: false,
     },
-    open: (profile) => openPuppeteer("firefox", "/usr/bin/firefox-esr", profile),
+    open: (profile, options) => openPuppeteer("firefox", "/usr/bin/firefox-esr", profile, options),
   },
   {
     name: "webkit",
@@ -75,6 +104,7 @@ const engines = [
       touch: false,
       phoneWidth: false,
       tabsTalk: false,
+      freeze: false,
     },
     open: openWebKit,
   },
@@ -87,7 +117,9 @@ function missing(engine) {
   return lacking.map(([file, from]) => `${file} is missing (${from})`).join("; ");
 }
 
-async function openPuppeteer(browser, executablePath, profile) {
+// With `coarsePointer`, Firefox's pointer is a finger's, as on a phone
+// (CSS's pointer: coarse), though it has no touch screen.
+async function openPuppeteer(browser, executablePath, profile, { coarsePointer = false } = {}) {
   const puppeteer = require("puppeteer-core");
   const options = { browser, executablePath, headless: true, userDataDir: profile };
   const session =
@@ -98,6 +130,10 @@ async function openPuppeteer(browser, executablePath, profile) {
             "network.dns.localDomains": kHostName,
             // A download opens no panel, which would take the keys from the page.
             "browser.download.alwaysOpenPanel": false,
+            ...(coarsePointer && {
+              "ui.primaryPointerCapabilities": 1,
+              "ui.allPointerCapabilities": 1,
+            }),
           },
         })
       : await puppeteer.launch({
@@ -105,6 +141,9 @@ async function openPuppeteer(browser, executablePath, profile) {
           // Root has no user namespaces for Chromium's sandbox here.
           args: ["--no-sandbox", `--host-resolver-rules=MAP ${kHostName} 127.0.0.1`],
         });
+  // Puppeteer starts the browser in a group of its own.
+  const browserGroup = session.process()?.pid;
+  if (browserGroup) groups.add(browserGroup);
   return {
     async newPage(url) {
       const page = await session.newPage();
@@ -113,7 +152,10 @@ async function openPuppeteer(browser, executablePath, profile) {
       await page.goto(url);
       return puppeteerPage(page, requests);
     },
-    close: () => session.close(),
+    async close() {
+      await session.close();
+      groups.delete(browserGroup);
+    },
   };
 }
 
@@ -204,6 +246,7 @@ async function openWebKit() {
       env: { ...process.env, WEBKIT_DISABLE_COMPOSITING_MODE: "1" },
     },
   );
+  groups.add(driverProcess.pid);
   const stopDriver = () => {
     proxy.close();
     try {
@@ -211,8 +254,8 @@ async function openWebKit() {
     } catch {
       // already gone
     }
+    groups.delete(driverProcess.pid);
   };
-  process.on("exit", stopDriver);
   let driver;
   for (let waited = 0; !driver; waited += 100) {
     try {
@@ -349,10 +392,11 @@ async function openWebKit() {
   };
 }
 
-// A profile folder for an engine, removed with it.
-async function startEngine(engine) {
+// A profile folder for an engine, removed with it; `options` for its
+// browser (`coarsePointer`, where engine.can says so).
+async function startEngine(engine, options = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), `seryuka-${engine.name}-`));
-  const opened = await engine.open(profile);
+  const opened = await engine.open(profile, options);
   return {
     ...opened,
     profile,

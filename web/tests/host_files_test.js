@@ -9,7 +9,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { describe, it } = require("node:test");
 const { HostFiles, Opening, LockResult, Removal } = require("../host_files.js");
-const { seryukaHost } = require("../run.js");
+const { runSeryuka, seryukaHost } = require("../run.js");
 
 // A storage in memory; `fail` names the calls that reject, `lock` answers
 // every try.
@@ -91,6 +91,54 @@ describe("the host's file store", () => {
   });
 });
 
+describe("the host's file store over a storage that did not answer", () => {
+  const timedOut = () => Object.assign(new Error("late"), { name: "TimeoutError" });
+
+  it("opens a file it could not look for, and reads it then; another failure is no file", async () => {
+    const cases = [
+      ["a time-out", timedOut, true],
+      ["another failure", () => new Error("broken"), false],
+    ];
+    for (const [what, failure, opens] of cases) {
+      const storage = memoryStorage();
+      storage.files.set("tempfiled.tmp", bytes("copy\n"));
+      storage.exists = () => Promise.reject(failure());
+      const found = [];
+      const store = new HostFiles(storage, { found: (name) => found.push(name) });
+      const id = await store.open("tempfiled.tmp", Opening.read);
+      assert.equal(id >= 0, opens, what);
+      if (opens) assert.equal(text(await store.read(id, 10)), "copy\n", what);
+      assert.deepEqual(found, [], `${what}: not told as found`);
+    }
+  });
+
+  it("writes no file whose read failed under a lock, until the lock is let go", async () => {
+    const storage = memoryStorage();
+    storage.files.set("tempfiled.tmp", bytes("a save's copy\n"));
+    const store = new HostFiles(storage);
+    const locked = await store.open("magicfield.dat", Opening.save);
+    assert.equal(await store.tryLock(locked, true), LockResult.locked);
+    const exists = storage.exists;
+    storage.exists = () => Promise.reject(timedOut());
+    const reading = await store.open("tempfiled.tmp", Opening.read);
+    storage.exists = exists;
+    const load = storage.load;
+    storage.load = () => Promise.reject(timedOut());
+    assert.equal(await store.read(reading, 10), undefined);
+    storage.load = load;
+    // The storage answers again: still the copy stays as it was.
+    const writing = await store.open("tempfiled.tmp", Opening.create);
+    store.write(writing, bytes("this save's\n"));
+    assert.equal(await store.sync(writing), false);
+    assert.equal(await store.remove("tempfiled.tmp"), Removal.failed);
+    assert.equal(text(storage.files.get("tempfiled.tmp")), "a save's copy\n");
+    await store.close(writing);
+    await store.close(reading);
+    await store.close(locked);
+    assert.equal(await store.remove("tempfiled.tmp"), Removal.removed, "once let go");
+  });
+});
+
 describe("the host the program calls", () => {
   it("tells a call that threw or was rejected, and answers the program with its failure", async () => {
     const told = [];
@@ -140,4 +188,88 @@ describe("the host the program calls", () => {
     assert.deepEqual(cEnum("HostLockResult"), { ...LockResult });
     assert.deepEqual(cEnum("HostRemoval"), { ...Removal });
   });
+});
+
+// The web build itself, under node, over a storage whose lock another tab
+// takes (its lease ran out) as soon as it is granted: the program says the
+// lock failed, not the read or write that failed for it, and nothing is
+// written. Needs the build (scripts/build-web.sh).
+describe("the program over a lock that is taken from it", () => {
+  const built = path.join(
+    path.dirname(path.resolve(process.env.SERYUKA_PAGE || "build-web/seryuka.html")),
+    "seryuka.js",
+  );
+  const lacking = !fs.existsSync(built) && `${built} is not built (scripts/build-web.sh)`;
+  const requireAll = process.env.SERYUKA_REQUIRE_ALL_TESTS === "1";
+  const kLockFailed = "magicfield.datがロックできません Error10";
+  const starter = fs.readFileSync(path.join(__dirname, "..", "..", "data", "magicfield.dat"));
+
+  // A storage in memory whose lock is lost once it is taken: every use
+  // after that fails as the page's lock records fail.
+  function losingStorage() {
+    const storage = memoryStorage();
+    storage.files.set("magicfield.dat", new Uint8Array(starter));
+    let lost = false;
+    const lostLock = () => Object.assign(new Error("lost"), { name: "LockLostError" });
+    for (const name of ["exists", "load", "store", "remove"]) {
+      const own = storage[name];
+      storage[name] = (...args) => (lost ? Promise.reject(lostLock()) : own(...args));
+    }
+    storage.lock = async () => {
+      lost = true;
+      return Object.assign(() => {}, { lost: () => lost });
+    };
+    return storage;
+  }
+
+  async function play(storage, answers) {
+    const createSeryuka = require(built);
+    const compiled = await WebAssembly.compile(fs.readFileSync(built.replace(/\.js$/, ".wasm")));
+    const input = [new TextEncoder().encode(answers)];
+    let output = "";
+    const decoder = new TextDecoder();
+    await runSeryuka(
+      createSeryuka,
+      compiled,
+      {
+        interactive: false,
+        read: async (size) => {
+          if (input[0].length === 0) return null;
+          const bytes = input[0].subarray(0, size);
+          input[0] = input[0].subarray(bytes.length);
+          return bytes;
+        },
+        dropTypedAhead() {},
+        write(stream, bytes) {
+          if (stream === 1) output += decoder.decode(bytes, { stream: true });
+          return true;
+        },
+        environment: { LANG: "ja_JP.UTF-8" },
+        files: new HostFiles(storage),
+        failed: (error) => assert.fail(`the host failed: ${error}`),
+      },
+      [],
+    );
+    return output;
+  }
+
+  it(
+    "says Error10 for a save and a load whose lock was taken, and writes nothing",
+    { skip: !requireAll && lacking },
+    async () => {
+      if (lacking) assert.fail(lacking);
+      const cases = [
+        ["a save", "S\nM\n1\n10\ny\nE\n.\nI\nO\n2\nY\n"],
+        ["a load", "I\nI\n2\nY\n"],
+      ];
+      for (const [what, answers] of cases) {
+        const storage = losingStorage();
+        const output = await play(storage, answers);
+        assert.ok(output.includes(kLockFailed), `${what}:\n${output}`);
+        assert.ok(!output.includes("Error06"), `${what}:\n${output}`);
+        assert.deepEqual([...storage.files.keys()], ["magicfield.dat"], what);
+        assert.deepEqual(Buffer.from(storage.files.get("magicfield.dat")), starter, what);
+      }
+    },
+  );
 });

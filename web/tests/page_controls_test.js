@@ -15,6 +15,7 @@ const fs = require("node:fs");
 const path = require("node:path");
 const { spawnSync } = require("node:child_process");
 const { it } = require("node:test");
+const { kWait, startEngine } = require("./harness.js");
 const {
   answer,
   describeInEngines,
@@ -82,6 +83,105 @@ async function choose(page, dialog, value) {
 
 const focusOn = (page, selector) =>
   page.evaluate((selector) => document.querySelector(selector).focus(), selector);
+
+// What Chromium's accessibility tree holds of the terminal: the text of
+// each of its rows, the text of the live region, and the input's name.
+async function axTree(page) {
+  const cdp = await page.cdp();
+  const { nodes } = await cdp.send("Accessibility.getFullAXTree");
+  await cdp.detach();
+  const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+  const textOf = (node) =>
+    node.role?.value === "StaticText"
+      ? node.name.value
+      : (node.childIds || []).map((id) => textOf(byId.get(id))).join("");
+  const named = (role, name) =>
+    nodes.find((node) => node.role?.value === role && node.name?.value === name);
+  // The nodes under one, itself first.
+  const under = (node) => [node, ...(node.childIds || []).flatMap((id) => under(byId.get(id)))];
+  const inTerminal = (role) =>
+    under(named("region", "端末")).filter((node) => node.role?.value === role);
+  const log = named("log", "端末の出力");
+  return {
+    rows: inTerminal("listitem").map(textOf),
+    said: log ? textOf(log) : "",
+    input: inTerminal("textbox")[0]?.name.value,
+  };
+}
+
+// The same, from the elements a browser makes its tree of.
+const a11yElements = (page) =>
+  page.evaluate(() => ({
+    rows: [...document.querySelectorAll("#terminal [role=listitem]")].map((row) => row.textContent),
+    said: document.querySelector("#spoken p")?.textContent.replaceAll("\n", " ") ?? "",
+    input: window.seryukaPage.terminal.textarea.getAttribute("aria-label"),
+  }));
+
+// What the page shows on a phone held upright (390x844): the hint and its
+// control on one line, and the terminal's font and columns.
+const portraitLooks = (page) =>
+  page.evaluate(() => {
+    const terminal = document.getElementById("terminal");
+    const hint = document.getElementById("portrait-hint");
+    const button = document.getElementById("larger-text");
+    return {
+      font: window.seryukaPage.terminal.options.fontSize,
+      pressed: button.getAttribute("aria-pressed"),
+      hintOnOneLine: hint.getBoundingClientRect().height < 2 * button.offsetHeight,
+      hintRight: hint.lastElementChild.getBoundingClientRect().right,
+      page: document.documentElement.clientWidth,
+      pageScrolls: document.documentElement.scrollWidth > document.documentElement.clientWidth,
+      panned: terminal.scrollLeft,
+      pageScrolled: window.scrollX,
+      // The 80 columns within the terminal's own width.
+      columnsShown:
+        terminal.querySelector(".xterm-screen").getBoundingClientRect().right <=
+        terminal.getBoundingClientRect().right,
+    };
+  });
+
+// 「文字を大きく」 pressed and pressed again on a phone held upright, with
+// taps and a finger's drag where there is a touch screen.
+async function portraitPhone(page, touch) {
+  const before = await portraitLooks(page);
+  assert.ok(before.hintOnOneLine && before.hintRight <= before.page, JSON.stringify(before));
+  assert.ok(before.columnsShown && before.font < 11, JSON.stringify(before));
+  const press = (selector) => (touch ? page.tap(selector) : page.click(selector));
+
+  await press("#larger-text");
+  if (touch) {
+    // A finger drags the terminal's rows to the left.
+    const cdp = await page.cdp();
+    const finger = (type, x) =>
+      cdp.send("Input.dispatchTouchEvent", {
+        type,
+        touchPoints: type === "touchEnd" ? [] : [{ x, y: 400 }],
+      });
+    await finger("touchStart", 300);
+    for (let x = 280; x >= 100; x -= 20) await finger("touchMove", x);
+    await finger("touchEnd");
+    await cdp.detach();
+  } else {
+    await page.evaluate(() => document.getElementById("terminal").scrollBy(200, 0));
+  }
+  const larger = await portraitLooks(page);
+  assert.equal(larger.pressed, "true");
+  assert.ok(larger.font >= 11, `the larger font is ${larger.font} px`);
+  assert.ok(larger.panned > 0 && !larger.columnsShown, JSON.stringify(larger));
+  assert.ok(!larger.pageScrolls && larger.pageScrolled === 0, JSON.stringify(larger));
+  // The panned terminal takes the keys as before.
+  await press("#terminal");
+  await answer(page, "S");
+  assert.ok((await trimmed(page)).includes("魔法セットルーチン"));
+
+  // Pressed again, the 80 columns fit the screen again (a little smaller
+  // where the page, now longer than the screen, has a scrollbar that takes
+  // room: Firefox's on a desktop).
+  await press("#larger-text");
+  const after = await portraitLooks(page);
+  assert.equal(after.pressed, "false");
+  assert.ok(after.columnsShown && after.font < 11 && !after.pageScrolls, JSON.stringify(after));
+}
 
 // What the built program says under node, in Japanese, over a folder that
 // holds `slotFile`: its output and errors, and the slot file after it.
@@ -594,6 +694,38 @@ describeInEngines("the page's controls", (engine, session) => {
     await page.close();
   });
 
+  // What a screen reader reaches: Chromium's accessibility tree, through
+  // its DevTools protocol; the others give none here (Firefox's snapshot
+  // needs that protocol too), so the elements the tree is made from.
+  it("puts the terminal's rows and each prompt in the accessibility tree, its input named in Japanese", async (t) => {
+    const page = await openPage(session());
+    const reached = engine.can.accessibilityTree ? () => axTree(page) : () => a11yElements(page);
+    if (!engine.can.accessibilityTree) {
+      t.diagnostic(`${engine.name}: no accessibility tree here; the elements it is made from`);
+    }
+    // The prompt is said at once, with all the program wrote before it.
+    const said = (seen, words) => assert.match(seen.said, new RegExp(`${words}[^]*command :$`));
+    await answer(page, "S");
+    const afterS = await reached();
+    said(afterS, "魔法セットルーチン");
+    assert.equal(afterS.input, "端末の入力");
+    assert.equal(await page.evaluate(() => document.documentElement.lang), "ja");
+    // The rows follow the screen within a second: a grid row's magic
+    // between its bars (Chromium's tree makes a run of spaces one).
+    await answer(page, "M", "1", "10", "y", "E", "V");
+    const gridRow = /\| +ファイア +\|/;
+    let afterV;
+    const until = Date.now() + kWait;
+    do afterV = await reached();
+    while (!afterV.rows.some((row) => gridRow.test(row)) && Date.now() < until);
+    assert.ok(
+      afterV.rows.some((row) => gridRow.test(row)),
+      afterV.rows.join("\n"),
+    );
+    said(afterV, gridRow.source);
+    await page.close();
+  });
+
   it("makes a plan from rows by the keyboard alone and saves it once the player agrees", async () => {
     const page = await openPage(session());
     const folder = path.join(profile(), "plan");
@@ -744,6 +876,7 @@ describeInEngines("the page's controls", (engine, session) => {
           page: document.documentElement.clientWidth,
           columns: window.seryukaPage.terminal.cols,
           bar: document.getElementById("answers").offsetParent !== null,
+          hint: document.getElementById("portrait-hint").offsetParent !== null,
           names,
         };
       });
@@ -761,6 +894,8 @@ describeInEngines("the page's controls", (engine, session) => {
         JSON.stringify(layout),
       );
       assert.equal(layout.bar, touch, `${size}: the answer bar shows on touch screens alone`);
+      const upright = height > width;
+      assert.equal(layout.hint, touch && upright, `${size}: the hint at landscape`);
       const keys = [..."SMVRBIOEHYN", ..."1234567890", "-", ".", "Backspace", "Enter"];
       assert.deepEqual([...layout.names].sort(), [...keys].sort());
 
@@ -787,5 +922,76 @@ describeInEngines("the page's controls", (engine, session) => {
       }
       await page.close();
     }
+  });
+
+  // Chromium emulates a touch screen, and a finger's drag; Firefox takes a
+  // finger's pointer at its start alone, in a browser of its own, where the
+  // control is clicked and the terminal panned by the page's script.
+  it("pans a larger font in the terminal alone at the player's word, on a phone held upright", async (t) => {
+    const touch = engine.can.touch;
+    if (!touch && !engine.can.coarsePointer) {
+      t.diagnostic(
+        `${engine.name}: no finger's pointer can be emulated here; no phone held upright`,
+      );
+      return;
+    }
+    if (!touch) t.diagnostic(`${engine.name}: a finger's pointer without touches: clicks, no drag`);
+    const phone = touch ? null : await startEngine(engine, { coarsePointer: true });
+    try {
+      const page = await openPage(phone ?? session());
+      await page.viewport(390, 844, { touch });
+      await waitForReading(page);
+      await portraitPhone(page, touch);
+      await page.close();
+    } finally {
+      await phone?.close();
+    }
+  });
+
+  // Each slot's line of the odds, a bar of 32 # the longest, on a screen
+  // of a desktop's size and a phone's.
+  it("keeps each line of the odds panel on one line, a bar of 32 # too", async (t) => {
+    const lines = starter.toString("latin1").split("\n");
+    lines[1] = lines[1].replace(/^ 00/, " 50"); // アポカリプス alone: 100%, 32 #
+    lines[2] = lines[2].replace(/^ 00   00   00/, " 10   50   08");
+    const page = await openPage(session());
+    await keepFile(page, "magicfield.dat", Buffer.from(lines.join("\n"), "latin1"));
+    await page.reload();
+    await waitForReading(page);
+    await page.waitFor(() => document.getElementById("odds").textContent.includes("#".repeat(32)));
+    for (const [width, height] of [
+      [1280, 800],
+      [390, 844],
+    ]) {
+      await page.viewport(width, height);
+      await page.evaluate(
+        () => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))),
+      );
+      // Each line's boxes on one row, within the panel's width.
+      const wrapped = await page.evaluate(() => {
+        const odds = document.getElementById("odds");
+        const text = odds.firstChild;
+        const right = odds.getBoundingClientRect().right;
+        const lines = [];
+        let start = 0;
+        for (const line of text.data.split("\n")) {
+          const range = document.createRange();
+          range.setStart(text, start);
+          range.setEnd(text, start + line.length);
+          start += line.length + 1;
+          // A line's end may bring an empty box on the row before it.
+          const boxes = [...range.getClientRects()].filter((box) => box.width > 0);
+          const rows = new Set(boxes.map((box) => Math.round(box.top)));
+          if (line && (rows.size !== 1 || boxes.some((box) => box.right > right + 0.5)))
+            lines.push(line);
+        }
+        return { lines, page: document.documentElement.clientWidth };
+      });
+      if (wrapped.page > width && !engine.can.phoneWidth) {
+        t.diagnostic(`${engine.name}: the odds at ${wrapped.page} pixels, not ${width}`);
+      }
+      assert.deepEqual(wrapped.lines, [], `${width}x${height}`);
+    }
+    await page.close();
   });
 });

@@ -12,10 +12,14 @@ const pagePath = path.resolve(process.env.SERYUKA_PAGE || "build-web/seryuka.htm
 const pageUrl = `file://${pagePath}`;
 const starter = fs.readFileSync(path.join(__dirname, "..", "..", "data", "magicfield.dat"));
 
-// The terminal's screen, one string a row, each cell's characters.
+// The terminal's screen, one string a row, each cell's characters, once it
+// has taken in all that was written to it (it parses what it is given
+// later, a frame's time at a time).
 function screenRows(page) {
-  return page.evaluate(() => {
-    const buffer = window.seryukaPage.terminal.buffer.active;
+  return page.evaluate(async () => {
+    const terminal = window.seryukaPage.terminal;
+    await new Promise((resolve) => terminal.write("", resolve));
+    const buffer = terminal.buffer.active;
     const rows = [];
     for (let y = 0; y < buffer.length; ++y) rows.push(buffer.getLine(y).translateToString(true));
     return rows;

@@ -7,7 +7,7 @@
 const assert = require("node:assert/strict");
 const { describe, it } = require("node:test");
 const { Unicode11Addon } = require("@xterm/addon-unicode11");
-const { CookedTerminal, columnsOf } = require("../../terminal.js");
+const { CookedTerminal, SpokenOutput, columnsOf } = require("../../terminal.js");
 
 const kColumns = 80;
 
@@ -213,5 +213,28 @@ describe("the cooked terminal", () => {
     terminal.type("\x04");
     terminal.dropTypedAhead();
     assert.equal(await nextRead(terminal), "waits");
+  });
+});
+
+describe("what a screen reader is told", () => {
+  it("says the lines written since the last prompt, once, when the program asks", () => {
+    const said = [];
+    const spoken = new SpokenOutput((text) => said.push(text));
+    const bytes = (text) => new TextEncoder().encode(text);
+    const asks = [
+      // Blank lines are not said, nor the spaces around a line's words.
+      ["the banner", [bytes("\n----\n  セリュカ\n\ncommand : ")], "----\nセリュカ\ncommand :"],
+      // A character split between two writes is one.
+      ["a split character", [bytes("魔法").subarray(0, 4), bytes("魔法").subarray(4)], "魔法"],
+      ["nothing written", [], null],
+      ["escapes and controls", ["\x1b[2K\x1b[1Gplace\t: \x07\r\n"], "place :"],
+      ["the page's own line", ["\r\n[seryuka を終了しました]\r\n"], "[seryuka を終了しました]"],
+    ];
+    for (const [name, writes, expected] of asks) {
+      said.length = 0;
+      for (const output of writes) spoken.heard(output);
+      spoken.asked();
+      assert.deepEqual(said, expected === null ? [] : [expected], name);
+    }
   });
 });
