@@ -126,11 +126,11 @@ async function downloadKept(name) {
   if (bytes !== null) download(name, bytes);
 }
 
-// Whether any of the slots' lines of a file reads as a slot line that the
-// save wrote, as the program's own load reads it: asked of an instance of
-// the module that runs nothing.
-async function looksLikeSlotFile(bytes) {
-  const module = await new Promise((resolve, reject) => {
+// An instance of the module that runs nothing, for what the page asks of
+// the program's own code; made at the first question, and kept.
+let programCodeMade = null;
+function programCode() {
+  programCodeMade ??= new Promise((resolve, reject) => {
     createSeryuka({
       instantiateWasm(imports, receive) {
         WebAssembly.instantiate(page.compiled, imports).then(receive, reject);
@@ -138,7 +138,17 @@ async function looksLikeSlotFile(bytes) {
       },
       onAbort: (what) => reject(new Error(`the module stopped: ${what}`)),
     }).then(resolve, reject);
+  }).catch((error) => {
+    programCodeMade = null; // the next question tries again
+    throw error;
   });
+  return programCodeMade;
+}
+
+// Whether any of the slots' lines of a file reads as a slot line that the
+// save wrote, as the program's own load reads it.
+async function looksLikeSlotFile(bytes) {
+  const module = await programCode();
   const at = module._malloc(Math.max(bytes.length, 1));
   try {
     module.HEAPU8.set(bytes, at);
@@ -146,6 +156,20 @@ async function looksLikeSlotFile(bytes) {
   } finally {
     module._free(at);
   }
+}
+
+// The magics the ability can cast, in the catalogue's order, as the
+// program numbers and names them: [number, name] each.
+async function castableMagics() {
+  const module = await programCode();
+  return module
+    .UTF8ToString(module._seryukaCastableMagics())
+    .split("\n")
+    .filter((line) => line !== "")
+    .map((line) => {
+      const [id, name] = line.split("\t");
+      return [Number(id), name];
+    });
 }
 
 function pageEnvironment() {

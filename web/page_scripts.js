@@ -17,7 +17,7 @@ module.exports = [
       ...["kSlotFile", "kCopyFile", "page", "nameOf", "bytesOfBase64", "sameBytes"],
       ...["say", "sayAfter", "showFailure", "sayOfStorage", "ask", "giveBackFocus", "tapped"],
       ...["connectControl", "withSlotFileLocked", "keptOrNull", "download", "downloadKept"],
-      ...["looksLikeSlotFile", "pageEnvironment"],
+      ...["looksLikeSlotFile", "castableMagics", "pageEnvironment"],
     ],
   },
   { file: "watched_storage.js", leaves: ["watchedStorage"] },

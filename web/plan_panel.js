@@ -5,45 +5,9 @@
 // are the program's; the panel only asks and shows.
 "use strict";
 
-// The magics the ability can cast, in the catalogue's order: the number
-// the program takes, and the name the player chooses.
-const kCastableMagics = [
-  [7, "ゾンビー"],
-  [8, "デス"],
-  [9, "ホーリー"],
-  [10, "ファイア"],
-  [11, "ファイラ"],
-  [12, "ファイガ"],
-  [13, "フレア"],
-  [14, "ブリザド"],
-  [15, "ブリザラ"],
-  [16, "ブリザガ"],
-  [17, "ウォータ"],
-  [18, "サンダー"],
-  [19, "サンダラ"],
-  [20, "サンダガ"],
-  [21, "エアロ"],
-  [22, "トルネド"],
-  [24, "デスペル"],
-  [28, "ドレイン"],
-  [31, "スロウ"],
-  [32, "ストップ"],
-  [33, "クエイク"],
-  [34, "グラビデ"],
-  [37, "バイオ"],
-  [38, "ブレイク"],
-  [39, "ブライン"],
-  [40, "サイレス"],
-  [41, "バーサク"],
-  [42, "スリプル"],
-  [43, "コンフュ"],
-  [44, "ペイン"],
-  [45, "メルトン"],
-  [46, "メテオ"],
-  [47, "アルテマ"],
-  [49, "ライブラ"],
-  [50, "アポカリプス"],
-];
+// The magics the ability can cast, [number, name] each, as the program
+// gives them (castableMagics); none until it has.
+let planMagics = [];
 
 // How long the typing of a chance may pause before the plan is made again:
 // a run a key would be thrown away at the next one.
@@ -122,13 +86,15 @@ function planSoon(delay) {
   planTimer = setTimeout(() => showPlan().catch(showFailure), delay);
 }
 
-// A new row, of the first magic that no row holds yet.
+// A new row, of the first magic that no row holds yet; none before the
+// magics are known.
 function addPlanRow() {
+  if (planMagics.length === 0) return null;
   const held = new Set(planRows().map((row) => row.querySelector(".plan-magic").value));
   const row = document.getElementById("plan-row").content.firstElementChild.cloneNode(true);
   const magic = row.querySelector(".plan-magic");
-  for (const [id, name] of kCastableMagics) magic.add(new Option(name, String(id)));
-  const [first] = kCastableMagics.find(([id]) => !held.has(String(id))) || kCastableMagics[0];
+  for (const [id, name] of planMagics) magic.add(new Option(name, String(id)));
+  const [first] = planMagics.find(([id]) => !held.has(String(id))) || planMagics[0];
   magic.value = String(first);
   document.getElementById("plan-rows").append(row);
   nameRows();
@@ -187,7 +153,12 @@ async function savePlan(afterChange) {
 // changed the slot file. Nothing runs until the player changes a row.
 function connectPlanPanel(afterChange) {
   const rows = document.getElementById("plan-rows");
-  addPlanRow();
+  castableMagics()
+    .then((magics) => {
+      planMagics = magics;
+      addPlanRow();
+    })
+    .catch(showFailure);
   rows.addEventListener("input", (event) => {
     if (event.target.classList.contains("plan-chance")) planSoon(kPlanDelay);
   });
@@ -207,7 +178,7 @@ function connectPlanPanel(afterChange) {
     planSoon(0);
   });
   document.getElementById("plan-add").addEventListener("click", () => {
-    addPlanRow().querySelector(".plan-magic").focus();
+    addPlanRow()?.querySelector(".plan-magic").focus();
     planSoon(0);
   });
   const save = document.getElementById("plan-save");
@@ -216,5 +187,3 @@ function connectPlanPanel(afterChange) {
   });
   connectControl("plan-save", () => savePlan(afterChange));
 }
-
-if (typeof module !== "undefined") module.exports = { kCastableMagics };

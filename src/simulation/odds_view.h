@@ -7,9 +7,6 @@
 #include "magic/field.h"
 #include "text/encoding.h"
 
-// The bar of a place that this many start places pick: one block for each.
-std::string startsBar(int starts);
-
 // One line per castable place, in place order: the place, the magic's
 // display name, its chance written as the S command writes it, and one
 // block for each start place that picks it (so the blocks add up to 32).

@@ -3,57 +3,30 @@
 #include <cstddef>
 #include <string_view>
 
-#include "simulation/columns.h"
-#include "simulation/odds_view.h"
+#include "simulation/chance_table.h"
 #include "simulation/use_probability.h"
 #include "text/number.h"
 
 namespace {
 
-constexpr std::string_view kIndent = "  ";
-constexpr std::string_view kGap = "  ";
-constexpr int kPlaceColumnWidth = 4;
-constexpr int kChanceColumnWidth = 8;
 constexpr int kPercent = 100;
 constexpr int kDecimals = 3;
 constexpr std::int64_t kThousand = 1000;
 
-constexpr std::string_view kPlaceHeading = "場所";
-constexpr std::string_view kMagicHeading = "魔法";
 constexpr std::string_view kAskedHeading = "指定確率";
-constexpr std::string_view kGivenHeading = "使用確率";
-constexpr std::string_view kStartsHeading = "開始場所";
 constexpr std::string_view kMissBefore = "指定確率との差は最大 ";
 constexpr std::string_view kMissAfter = "% です";
-
-void appendHeading(std::string& text, ConsoleEncoding encoding) {
-  text += kIndent;
-  appendLeft(text, kPlaceHeading, kPlaceColumnWidth, encoding);
-  text += kGap;
-  appendLeft(text, kMagicHeading, kDisplayNameWidth, encoding);
-  text += kGap;
-  appendRight(text, kAskedHeading, kChanceColumnWidth, encoding);
-  text += kGap;
-  appendRight(text, kGivenHeading, kChanceColumnWidth, encoding);
-  text += kGap;
-  text += kStartsHeading;
-  text += '\n';
-}
 
 // The ask's line; its starts, as the list gives them by the turn's rule.
 int appendAsk(std::string& text, const PlanAsk& ask, std::int64_t total, const MagicField& field,
               ConsoleEncoding encoding) {
   const int held = findHeldPlace(field, ask.magic).value_or(0);
   const int runCount = countRunBefore(field, held);
-  text += kIndent;
-  appendRight(text, placeNumberText(held + 1), kPlaceColumnWidth, encoding);
-  text += kGap;
+  appendPlaceCell(text, held, encoding);
   text += displayName(ask.magic, encoding);
   text += kGap;
-  appendRight(text, percentText(ask.chance, total) + "%", kChanceColumnWidth, encoding);
-  text += kGap;
-  appendRight(text, doubleText(useProbability(runCount)) + "%", kChanceColumnWidth, encoding);
-  text += kGap;
+  appendChanceCell(text, percentText(ask.chance, total), encoding);
+  appendChanceCell(text, doubleText(useProbability(runCount)), encoding);
   text += startsBar(runCount + 1);
   text += '\n';
   return runCount + 1;
@@ -90,7 +63,7 @@ std::string planText(const std::vector<PlanAsk>& asks, const MagicField& field,
     chances.push_back(ask.chance);
   }
   std::string text = fieldGridText(field, encoding);
-  appendHeading(text, encoding);
+  appendChanceHeading(text, {kAskedHeading, kUseChanceHeading}, encoding);
   std::vector<int> starts;
   starts.reserve(asks.size());
   for (const PlanAsk& ask : asks) starts.push_back(appendAsk(text, ask, total, field, encoding));

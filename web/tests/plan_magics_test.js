@@ -1,7 +1,7 @@
-// The plan panel's magics against the built program's catalogue: each is a
-// magic the ability can cast, by the number the panel sends, and the
-// program names it as the panel does. As there are 35 such magics, the
-// panel offers every one of them.
+// The magics the module gives the plan panel to offer: each is one the
+// ability can cast, by the number the panel sends, and the program's plan
+// names it as the panel does. As there are 35 such magics, the panel offers
+// every one of them.
 //   SERYUKA_PAGE=build-web/seryuka.html node --test web/tests/plan_magics_test.js
 "use strict";
 
@@ -13,7 +13,6 @@ const path = require("node:path");
 const { it } = require("node:test");
 const { requireAll } = require("./harness.js");
 const { pagePath } = require("./page_helpers.js");
-const { kCastableMagics } = require("../plan_panel.js");
 
 const program = path.join(path.dirname(pagePath), "seryuka.js");
 const kMostAsked = 32; // the magics one plan may ask for
@@ -41,10 +40,22 @@ function plannedNames(ids) {
 it(
   "offers the magics the ability casts, by the program's numbers and names",
   { skip: !requireAll && !fs.existsSync(program) && `${program} is not built` },
-  () => {
-    assert.equal(new Set(kCastableMagics.map(([id]) => id)).size, kCastableCount);
-    for (let at = 0; at < kCastableMagics.length; at += kMostAsked) {
-      const some = kCastableMagics.slice(at, at + kMostAsked);
+  async () => {
+    const compiled = await WebAssembly.compile(fs.readFileSync(program.replace(/\.js$/, ".wasm")));
+    const module = await require(program)({
+      instantiateWasm(imports, receive) {
+        WebAssembly.instantiate(compiled, imports).then(receive);
+        return {};
+      },
+    });
+    const castable = module
+      .UTF8ToString(module._seryukaCastableMagics())
+      .split("\n")
+      .filter((line) => line !== "")
+      .map((line) => line.split("\t"));
+    assert.equal(new Set(castable.map(([id]) => id)).size, kCastableCount);
+    for (let at = 0; at < castable.length; at += kMostAsked) {
+      const some = castable.slice(at, at + kMostAsked);
       assert.deepEqual(
         plannedNames(some.map(([id]) => id)),
         some.map(([, name]) => name),
