@@ -2,7 +2,7 @@
 # WebAssembly module seryuka.wasm, which web/run.js runs in the page and
 # under node. C++ exceptions are emscripten's own, and the console's
 # blocking read waits for the player through Asyncify.
-#   cmake -S . -B build-web -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten-wasm32.cmake
+#   cmake --preset web   (CMakePresets.json; or -DCMAKE_TOOLCHAIN_FILE=cmake/emscripten-wasm32.cmake)
 # Emscripten's own toolchain file lies in its folder, where emcc is (Debian
 # puts a wrapper on PATH that points there); -DEMSCRIPTEN_ROOT_PATH names
 # another.
@@ -17,6 +17,9 @@ endif()
 include(${EMSCRIPTEN_ROOT_PATH}/cmake/Modules/Platform/Emscripten.cmake)
 
 set(SERYUKA_WEB ON)
+# clang-tidy reads the sources for the target emcc compiles for, with its
+# headers (scripts/tidy.sh).
+set(SERYUKA_CLANG_TIDY_ARGUMENTS --target=wasm32-unknown-emscripten --sysroot=${EMSCRIPTEN_SYSROOT})
 # emcc's optimiser of the script runs under node and needs acorn, which
 # Debian keeps in node's shared folder (package node-acorn), where node does
 # not look by itself; emscripten's own releases bring theirs.

@@ -2,7 +2,7 @@
 # variant, for C++20 threads and the like), linked statically so that
 # seryuka.exe needs no DLL beside it. CTest runs the Windows programs under
 # wine, in a wine prefix inside the build tree.
-#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+#   cmake --preset windows   (CMakePresets.json; or -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake)
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -20,6 +20,11 @@ endforeach()
 set(CMAKE_C_COMPILER ${SERYUKA_MINGW_CC})
 set(CMAKE_CXX_COMPILER ${SERYUKA_MINGW_CXX})
 set(CMAKE_RC_COMPILER ${SERYUKA_MINGW_RC})
+
+# clang-tidy reads the sources for this target (scripts/tidy.sh), with
+# g++'s C++ library in place of clang's, which it does not find by itself.
+set(SERYUKA_CLANG_TIDY_ARGUMENTS --target=${SERYUKA_MINGW} -nostdinc++)
+set(SERYUKA_CLANG_TIDY_COMPILER_HEADERS ON)
 
 # Headers and libraries of the target only, in the target's folder beside
 # the compiler's bin/ (/usr/x86_64-w64-mingw32 for /usr/bin); programs of

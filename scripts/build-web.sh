@@ -15,19 +15,9 @@ build=${SERYUKA_WEB_BUILD_DIR:-$root/build-web}
 . "$root/scripts/tidy.sh"
 
 "$root/scripts/install-deps.sh" web
-cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/emscripten-wasm32.cmake" \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DSERYUKA_WERROR=ON "$@"
-
-# clang-tidy reads the web-only sources as emcc compiles them: its target,
-# sysroot and defines (emcc --cflags), less the options of LLVM's back end.
+cmake -S "$root" --preset web -B "$build" "$@"
 if command -v clang-tidy >/dev/null; then
-  tidy_args=""
-  for flag in $(em++ --cflags | sed -E 's/-mllvm [^ ]+//g'); do
-    tidy_args="$tidy_args --extra-arg=$flag"
-  done
-  # shellcheck disable=SC2086
-  if ! (cd "$root" && git ls-files -z '*_web*.cc' | run_clang_tidy "$root" 2 -p "$build" $tidy_args); then
+  if ! (cd "$root" && git ls-files -z '*_web*.cc' | run_clang_tidy "$root" "$build" 2); then
     echo "clang-tidy found problems in the web sources" >&2
     exit 1
   fi
@@ -41,7 +31,7 @@ node "$root/web/pack.js" "$build" "$root/data/magicfield.dat" "$build/seryuka.ht
 # The Linux build's transcript player plays the transcripts against the
 # module under node, in UTF-8.
 linux_build=${SERYUKA_BUILD_DIR:-$root/build}
-[ -f "$linux_build/CMakeCache.txt" ] || cmake -S "$root" -B "$linux_build" -DSERYUKA_WERROR=ON
+[ -f "$linux_build/CMakeCache.txt" ] || cmake -S "$root" --preset test -B "$linux_build"
 cmake --build "$linux_build" -j "$(nproc)" --target transcript_test
 echo "== the transcripts, played against the web build under node"
 SERYUKA_WEB_PROGRAM="$build/seryuka.js" SERYUKA_NODE=$(command -v node) \

@@ -14,7 +14,6 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${SERYUKA_WINDOWS_BUILD_DIR:-$root/build-windows}
 jobs=$(nproc)
-compiler=x86_64-w64-mingw32-g++-posix
 # shellcheck source=tests/support/every_test.sh
 . "$root/tests/support/every_test.sh"
 # shellcheck source=scripts/tidy.sh
@@ -27,39 +26,19 @@ compiler=x86_64-w64-mingw32-g++-posix
 if [ -f "$build/CMakeCache.txt" ] && ! grep -q '^CMAKE_GENERATOR:INTERNAL=Ninja$' "$build/CMakeCache.txt"; then
   rm -rf "$build/CMakeCache.txt" "$build/CMakeFiles"
 fi
-# Release, as the players' seryuka.exe is built (and without debug
-# information, which was a third of the compile), warnings as errors.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_BUILD_TYPE=Release -DSERYUKA_WERROR=ON \
-  "$@"
-
-# clang-tidy reads the sources as MinGW's g++ does: its C++ library and the
-# Windows headers, with clang's own intrinsics in place of GCC's.
-tidy_args="--extra-arg=--target=x86_64-w64-mingw32 --extra-arg=-nostdinc++"
-for dir in $("$compiler" -xc++ -E -v /dev/null 2>&1 |
-  sed -n '/#include <...> search starts here/,/End of search list/s/^ //p' |
-  grep -v -E '/include(-fixed)?$'); do
-  tidy_args="$tidy_args --extra-arg=-isystem$dir"
-done
-# It reads each file without the tests' precompiled headers, which are
-# g++'s: their -include is taken out of the commands it is given.
-tidy_dir=$(mktemp -d)
-trap 'rm -rf "$tidy_dir"' EXIT
-sed -E 's# -Winvalid-pch -include [^ "]*/cmake_pch\.hxx##' "$build/compile_commands.json" \
-  >"$tidy_dir/compile_commands.json"
-# shellcheck disable=SC2086
-if ! (cd "$root" && find src tests -name '*_windows*.cc' -print0 |
-  run_clang_tidy "$root" 2 -p "$tidy_dir" $tidy_args); then
+# The preset "windows": Release, as the players' seryuka.exe is built (and
+# without debug information, which was a third of the compile), warnings as
+# errors.
+cmake -S "$root" --preset windows -B "$build" "$@"
+if ! (cd "$root" && find src tests -name '*_windows*.cc' -print0 | run_clang_tidy "$root" "$build" 2); then
   echo "clang-tidy found problems in the Windows sources" >&2
   exit 1
 fi
-rm -rf "$tidy_dir"
-trap - EXIT
 
 cmake --build "$build" -j "$jobs"
 # The Linux build's transcript player plays the transcripts against the .exe.
 linux_build=${SERYUKA_BUILD_DIR:-$root/build}
-[ -f "$linux_build/CMakeCache.txt" ] || cmake -S "$root" -B "$linux_build" -DSERYUKA_WERROR=ON
+[ -f "$linux_build/CMakeCache.txt" ] || cmake -S "$root" --preset test -B "$linux_build"
 cmake --build "$linux_build" -j "$jobs" --target transcript_test
 
 wine=$("$root/cmake/find-wine.sh")

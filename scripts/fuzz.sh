@@ -1,14 +1,15 @@
 #!/bin/sh
-# Builds the fuzz targets with clang and runs each for the given number of
+# Builds the fuzz targets in the sanitized build (the preset "sanitize",
+# in build-sanitize/ or SERYUKA_BUILD_DIR, where SERYUKA_PRESET=sanitize
+# scripts/test.sh runs the tests) and runs each for the given number of
 # seconds (default 60), all at once. Any crash or stall fails the run.
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${SERYUKA_BUILD_DIR:-$root/build-fuzz}
+build=${SERYUKA_BUILD_DIR:-$root/build-sanitize}
 seconds=${1:-60}
 
 "$root/scripts/install-deps.sh" fuzz
-cmake -S "$root" -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DSERYUKA_FUZZ=ON \
-  -DBUILD_TESTING=OFF -DSERYUKA_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S "$root" --preset sanitize -B "$build" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target fuzzers
 # fuzz NAME: runs the target NAME for $seconds; its log says how it went.
 fuzz() {

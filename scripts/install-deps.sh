@@ -14,6 +14,8 @@
 # script says which tests will skip, and goes on. Tools are looked up by
 # name on PATH, wherever they are installed; files only where a file is
 # what is needed.
+# The packages are one table below, read by one loop; a mode is the list of
+# the table's uses it needs or wants.
 # With SERYUKA_NO_INSTALL=1 (in the environment of any script that runs
 # this one) it installs nothing, never running apt-get or npm: it only
 # checks and says what is missing.
@@ -21,29 +23,31 @@ set -eu
 no_install=no
 [ "${SERYUKA_NO_INSTALL:-0}" = 0 ] || no_install=yes
 
-everything=no windows=no release=no check=no lint=no fuzz=no web=no
-web_lint=no  # the page's scripts' linters, npm packages
+# Each mode is a list of uses, each needed or, marked "?", only wanted: in
+# "all" the clang tools are wanted, not needed, since the tests build with
+# g++. "weblint" is the page's scripts' linters, npm packages.
 case "${1:-all}" in
-  all) everything=yes lint=wanted fuzz=wanted ;;
-  play) ;;
-  lint) lint=yes web_lint=yes ;;
-  fuzz) fuzz=yes ;;
-  windows) everything=yes lint=yes fuzz=wanted windows=yes ;;  # clang-tidy checks its sources
-  release) release=yes ;;
-  release-check) release=yes check=yes ;;
-  web) web=yes ;;
+  all) uses="play all lint? fuzz?" ;;
+  play) uses="play" ;;
+  lint) uses="play lint weblint" ;;
+  fuzz) uses="play fuzz" ;;
+  windows) uses="play all lint fuzz? windows" ;; # clang-tidy checks its sources
+  release) uses="play release" ;;
+  release-check) uses="play release check" ;;
+  web) uses="play web" ;;
   *)
     echo "usage: $0 [play|lint|fuzz|windows|release|release-check|web]" >&2
     exit 2
     ;;
 esac
-
-# In "all" the clang tools are wanted, not needed: the tests build with g++.
-clang=no
-for use in $lint $fuzz; do
-  [ "$use" = yes ] && clang=yes
-  [ "$use" = wanted ] && [ "$clang" = no ] && clang=wanted
-done
+# use_of USE: this run needs USE ("need"), only wants it ("want"), or neither.
+use_of() {
+  case " $uses " in
+    *" $1 "*) echo need ;;
+    *" $1? "*) echo want ;;
+    *) echo no ;;
+  esac
+}
 
 # present TOOL: TOOL is a program on PATH, or, given as an absolute path,
 # that file is there.
@@ -56,20 +60,6 @@ present() {
 
 missing=""  # needed: the work cannot go on without them
 wanted=""   # lines of "PACKAGE TOOL WHAT SKIPS WITHOUT IT"
-need() {    # need PACKAGE TOOL: the package is needed when TOOL is absent
-  present "$2" || missing="$missing $1"
-}
-want() {  # want PACKAGE TOOL WHAT-SKIPS: wanted when TOOL is absent
-  present "$2" || wanted="$wanted$1 $2 $3
-"
-}
-# need or want, as USE (yes, wanted or no) says.
-needs() {  # needs USE PACKAGE TOOL WHAT-SKIPS
-  case "$1" in
-    yes) need "$2" "$3" ;;
-    wanted) want "$2" "$3" "$4" ;;
-  esac
-}
 
 updated=no
 apt_install() {  # apt_install PACKAGE...: false when any could not be installed
@@ -126,69 +116,76 @@ LIST
   printf '%s' "$still" >&2
 }
 
-need cmake cmake
-need make make
-need g++ g++
-if [ "$everything" = yes ] || [ "$lint" = yes ]; then
-  need libgtest-dev /usr/include/gtest/gtest.h  # lint reads the tests too
-fi
-if [ "$everything" = yes ]; then
-  # localedef's sources
-  want locales /usr/share/i18n/charmaps/EUC-JP.gz "the EUC-JP locale test skips"
-  want strace strace "the tests under strace skip: the fault tests, the standard descriptors test and the failing locks and saves of the sessions test"
-  # The program, not the shell's keyword, is what bench/turns.sh runs.
-  want time /usr/bin/time "bench/turns.sh leaves out peak memory"
-  want util-linux setpriv "the fault tests as another user skip"
-  want tmux tmux "the Windows console test skips"
-  want rclone rclone "the sessions test on real rclone mounts skips"
-  want bindfs bindfs "the sessions test on a real bindfs mount skips"
-  want fuse3 fusermount3 "the sessions test on real FUSE mounts skips"
-fi
-needs "$clang" clang clang++ "scripts/lint.sh, scripts/fuzz.sh and the sanitizer build cannot run"
-needs "$lint" clang-format clang-format "scripts/lint.sh cannot run"
-needs "$lint" clang-tidy clang-tidy "scripts/lint.sh and the Windows sources' check cannot run"
-needs "$lint" shellcheck shellcheck "scripts/lint.sh cannot run"
-# clang-tidy is faster with it (scripts/lint.sh), and works without it.
-[ "$lint" = no ] || want libtcmalloc-minimal4 "/usr/lib/$(g++ -print-multiarch 2>/dev/null)/libtcmalloc_minimal.so.4" \
-  "scripts/lint.sh runs clang-tidy with the C library's malloc, slower"
-needs "$web_lint" nodejs node "scripts/lint.sh cannot check the page's scripts"
-needs "$web_lint" npm npm "scripts/lint.sh cannot check the page's scripts"
 # wine64 is off PATH on Debian: cmake/find-wine.sh knows where.
 wine=$("$(dirname "$0")/../cmake/find-wine.sh" 2>/dev/null) || wine=/usr/lib/wine/wine64
-if [ "$windows" = yes ]; then
-  need g++-mingw-w64-x86-64-posix x86_64-w64-mingw32-g++-posix
-  need wine64 "$wine"
-  need googletest /usr/src/googletest/CMakeLists.txt  # sources, built with the cross compiler
-  need zip zip
-  need ninja-build ninja
-fi
-if [ "$release" = yes ]; then
-  need git git
-  need g++-mingw-w64-x86-64-posix x86_64-w64-mingw32-g++-posix
-  need zip zip
-  need dpkg-dev dpkg-shlibdeps
-fi
-if [ "$check" = yes ]; then
-  need wine64 "$wine"
-  need unzip unzip
-  need lintian lintian
-  need groff groff
-  need man-db man
-fi
-if [ "$web" = yes ]; then
-  need emscripten emcc
-  need node-acorn /usr/share/nodejs/acorn  # emcc's optimiser of the script
-  need nodejs node
-  need npm npm
-  # The browser tests start these very files.
-  want chromium /usr/bin/chromium "the browser tests skip in Chromium"
-  want firefox-esr /usr/bin/firefox-esr "the browser tests skip in Firefox"
-  want webkit2gtk-driver /usr/bin/WebKitWebDriver "the browser tests skip in WebKit"
-  want xvfb /usr/bin/xvfb-run "the browser tests skip in WebKit"
-  want clang-tidy clang-tidy "scripts/build-web.sh leaves the web-only sources unchecked"
-fi
+arch=$(g++ -print-multiarch 2>/dev/null) || arch=$(uname -m)-linux-gnu
+# Which uses need each package (or, marked "?", only want it), the tool
+# whose absence says it is missing (a program on PATH, or a file), and what
+# skips without a wanted one.
+packages=$(
+  cat <<TABLE
+play                    cmake                     cmake
+play                    make                      make
+play                    g++                       g++
+all,lint,fuzz           libgtest-dev              /usr/include/gtest/gtest.h
+all?                    locales                   /usr/share/i18n/charmaps/EUC-JP.gz  the EUC-JP locale test skips
+all?                    strace                    strace                  the tests under strace skip: the fault tests, the standard descriptors test and the failing locks and saves of the sessions test
+all?                    time                      /usr/bin/time           bench/turns.sh leaves out peak memory
+all?                    util-linux                setpriv                 the fault tests as another user skip
+all?                    tmux                      tmux                    the Windows console test skips
+all?                    rclone                    rclone                  the sessions test on real rclone mounts skips
+all?                    bindfs                    bindfs                  the sessions test on a real bindfs mount skips
+all?                    fuse3                     fusermount3             the sessions test on real FUSE mounts skips
+lint,fuzz               clang                     clang++                 scripts/lint.sh, scripts/fuzz.sh and the sanitizer build cannot run
+lint                    clang-format              clang-format            scripts/lint.sh cannot run
+lint,web?               clang-tidy                clang-tidy              scripts/lint.sh and the Windows and web sources' checks cannot run
+lint                    shellcheck                shellcheck              scripts/lint.sh cannot run
+lint?                   libtcmalloc-minimal4      /usr/lib/$arch/libtcmalloc_minimal.so.4  scripts/lint.sh runs clang-tidy with the C library's malloc, slower
+weblint,web             nodejs                    node                    scripts/lint.sh cannot check the page's scripts
+weblint,web             npm                       npm                     scripts/lint.sh cannot check the page's scripts
+windows,release         g++-mingw-w64-x86-64-posix x86_64-w64-mingw32-g++-posix
+windows,check           wine64                    $wine
+windows                 googletest                /usr/src/googletest/CMakeLists.txt
+windows,release         zip                       zip
+windows                 ninja-build               ninja
+release                 git                       git
+release                 dpkg-dev                  dpkg-shlibdeps
+check                   unzip                     unzip
+check                   lintian                   lintian
+check                   groff                     groff
+check                   man-db                    man
+web                     emscripten                emcc
+web                     node-acorn                /usr/share/nodejs/acorn
+web?                    chromium                  /usr/bin/chromium       the browser tests skip in Chromium
+web?                    firefox-esr               /usr/bin/firefox-esr    the browser tests skip in Firefox
+web?                    webkit2gtk-driver         /usr/bin/WebKitWebDriver  the browser tests skip in WebKit
+web?                    xvfb                      /usr/bin/xvfb-run       the browser tests skip in WebKit
+TABLE
+)
+# Each package is needed when a use that needs it is needed here, wanted
+# when any use of it is here at all.
+while read -r used_by package tool skips; do
+  demand=no
+  for use in $(echo "$used_by" | tr , ' '); do
+    here=$(use_of "${use%\?}")
+    case "$here:$use" in
+      no:*) ;;
+      need:*\?) [ "$demand" = need ] || demand=want ;;
+      need:*) demand=need ;;
+      want:*) [ "$demand" = need ] || demand=want ;;
+    esac
+  done
+  present "$tool" && continue
+  case "$demand" in
+    need) missing="$missing $package" ;;
+    want) wanted="$wanted$package $tool $skips
+" ;;
+  esac
+done <<PACKAGES
+$packages
+PACKAGES
 install_missing
-if [ "$web" = yes ] || [ "$web_lint" = yes ]; then
+if [ "$(use_of web)" != no ] || [ "$(use_of weblint)" != no ]; then
   # The page's, the browser tests' and the linters' npm packages, as the
   # lock file pins them.
   root=$(cd "$(dirname "$0")/.." && pwd)
@@ -205,7 +202,7 @@ if [ "$web" = yes ] || [ "$web_lint" = yes ]; then
     exit 1
   fi
 fi
-[ "$fuzz" != no ] && present clang++ || exit 0
+[ "$(use_of fuzz)" != no ] && present clang++ || exit 0
 
 # clang's sanitizer and libFuzzer runtime comes in a package named after
 # clang's major version, in a folder named after its full version: ask the
@@ -219,7 +216,7 @@ have_runtime() {
 }
 have_runtime && exit 0
 package=libclang-rt-$(clang++ -dumpversion | cut -d. -f1)-dev
-if [ "$fuzz" = yes ]; then
+if [ "$(use_of fuzz)" = need ]; then
   missing=" $package"
   install_missing
   exit 0

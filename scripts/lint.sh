@@ -15,17 +15,16 @@ cd "$root"
 git ls-files -z | xargs -0 awk 'FNR == 1 && (FILENAME ~ /\.sh$/ || /^#!.*[/ ](ba)?sh$/) { print FILENAME }
   { nextfile }' | xargs shellcheck -x
 git ls-files '*.cc' '*.h' | xargs clang-format --dry-run --Werror
-# Configured with the fuzz targets too, so that every source has its flags,
-# and without the tests' precompiled headers: clang-tidy reads each file with
-# what it includes itself, so a missing #include shows here.
-cmake -S "$root" -B "$build" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON -DCMAKE_CXX_COMPILER=clang++ \
-  -DSERYUKA_FUZZ=ON -DSERYUKA_WERROR=ON -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON >/dev/null
+# The preset "lint": the fuzz targets too, so that every source has its
+# flags, and without the tests' precompiled headers: clang-tidy reads each
+# file with what it includes itself, so a missing #include shows here.
+cmake -S "$root" --preset lint -B "$build" >/dev/null
 
 # The Windows-only files need the Windows headers, the web ones emscripten's:
 # scripts/build-windows.sh and scripts/build-web.sh check them in their own
 # build trees.
 if ! git ls-files -z '*.cc' ':!:*_windows*.cc' ':!:*_web*.cc' |
-  run_clang_tidy "$root" 4 -p "$build"; then
+  run_clang_tidy "$root" "$build" 4; then
   echo "lint: clang-tidy found problems" >&2
   exit 1
 fi

@@ -63,10 +63,8 @@ hardening=$(cd "$work" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags
   sed 's/-g //; s/-O2 //')
 cppflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)
 ldflags=$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)
-cmake -S "$src" -B "$work/linux" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
-  -DSERYUKA_WERROR=ON -DCMAKE_CXX_COMPILER=g++ -DCMAKE_CXX_FLAGS="$cppflags $hardening $prefix_map" \
-  -DCMAKE_EXE_LINKER_FLAGS="$ldflags" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s \
-  -DCMAKE_INSTALL_PREFIX=/usr >/dev/null
+cmake -S "$src" --preset release -B "$work/linux" \
+  -DCMAKE_CXX_FLAGS="$cppflags $hardening $prefix_map" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" >/dev/null
 cmake --build "$work/linux" -j "$jobs" >/dev/null
 # The linker's -s keeps .comment, the compilers' names and versions: of no
 # use to anyone who runs the program.
@@ -74,15 +72,11 @@ objcopy --remove-section=.comment "$work/linux/seryuka"
 
 echo "== Windows build (Release)"
 # Stripped by the linker: strip would write the clock's time into the PE header.
-cmake -S "$src" -B "$work/windows" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/mingw-w64-x86_64.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSERYUKA_WERROR=ON \
-  -DCMAKE_CXX_FLAGS="$prefix_map" -DCMAKE_EXE_LINKER_FLAGS_RELEASE=-s >/dev/null
+cmake -S "$src" --preset windows-release -B "$work/windows" -DCMAKE_CXX_FLAGS="$prefix_map" >/dev/null
 cmake --build "$work/windows" -j "$jobs" >/dev/null
 
 echo "== Web build (Release)"
-cmake -S "$src" -B "$work/web" -DCMAKE_TOOLCHAIN_FILE="$src/cmake/emscripten-wasm32.cmake" \
-  -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DSERYUKA_WERROR=ON \
-  -DCMAKE_CXX_FLAGS="$prefix_map" >/dev/null
+cmake -S "$src" --preset web-release -B "$work/web" -DCMAKE_CXX_FLAGS="$prefix_map" >/dev/null
 cmake --build "$work/web" -j "$jobs" >/dev/null
 # The page's packages, as the clone's web/package-lock.json pinned them.
 ln -s "$root/web/node_modules" "$src/web/node_modules"

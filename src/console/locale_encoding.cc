@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "console/locale_name.h"
+
 namespace {
 
 // A codeset name as glibc, other C libraries and locale names spell it,
@@ -27,22 +29,15 @@ std::string_view codesetOfName(std::string_view locale) {
   return rest.substr(0, rest.find('@'));
 }
 
-// The locale the C library would have used: the first variable that is set.
-std::string_view namedLocale(const LocaleFacts& facts) {
-  for (const std::string_view name : {facts.lcAll, facts.lcCtype, facts.lang}) {
-    if (!name.empty()) return name;
-  }
-  return {};
-}
-
 }  // namespace
 
 ConsoleEncoding encodingForLocale(const LocaleFacts& facts) {
   if (!facts.codeset) {
     // Not installed, as in most containers: the name alone still tells a
     // UTF-8 terminal.
-    return plainCodeset(codesetOfName(namedLocale(facts))) == "utf8" ? ConsoleEncoding::kUtf8
-                                                                     : ConsoleEncoding::kShiftJis;
+    const std::string_view named = localeInEffect(facts.lcAll, facts.lcCtype, facts.lang);
+    return plainCodeset(codesetOfName(named)) == "utf8" ? ConsoleEncoding::kUtf8
+                                                        : ConsoleEncoding::kShiftJis;
   }
   const std::string codeset = plainCodeset(*facts.codeset);
   if (codeset == "utf8") return ConsoleEncoding::kUtf8;

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "console/locale_name.h"
+
 namespace {
 
 constexpr char kListSeparator = ':';
@@ -24,17 +26,11 @@ std::optional<Language> languageNamed(std::string_view name) {
   return std::nullopt;
 }
 
-std::string_view messagesLocale(const LanguageSettings& settings) {
-  for (const std::string_view value : {settings.lcAll, settings.lcMessages, settings.lang}) {
-    if (!value.empty()) return value;
-  }
-  return {};
-}
-
 }  // namespace
 
 Language languageForSettings(const LanguageSettings& settings) {
-  const std::string_view locale = messagesLocale(settings);
+  const std::string_view locale =
+      localeInEffect(settings.lcAll, settings.lcMessages, settings.lang);
   if (isCLocale(locale)) return Language::kEnglish;
   if (settings.language.empty()) return languageNamed(locale).value_or(Language::kEnglish);
   // Like gettext, a list without a language that has texts falls back to

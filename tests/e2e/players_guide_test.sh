@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The player's guide is written in several places: the README, both manual
-# pages, the README.txt of each download, the page and the --help texts.
+# The player's guide is written in several places: the README and its notes
+# on file systems (docs/file_systems.md), both manual pages, the README.txt
+# of each download, the page and the --help texts.
 # What they state of the program must be what the program does: its main
 # menu's letters, its error numbers and the messages they quote whole, the
 # names of its files and its options.
@@ -29,6 +30,7 @@ plain() {
     -e 's/\\-/-/g; s/\\%//g; s/\\&//g; s/`//g' | tr '\n' ' '
 }
 sed '/^## For developers/,$d' "$root/README.md" | plain >"$work/guides/README.md"
+sed '/^## How the tests try them/,$d' "$root/docs/file_systems.md" | plain >"$work/guides/file_systems.md"
 plain <"$root/man/seryuka.1.in" >"$work/guides/seryuka.1"
 plain <"$root/man/ja/seryuka.1.in" >"$work/guides/ja-seryuka.1"
 plain <"$root/data/linux/README.txt" >"$work/guides/linux-README.txt"
