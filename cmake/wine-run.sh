@@ -33,4 +33,23 @@ if [ $# -eq 0 ]; then
 fi
 # The C runtime writes text-mode output with CR LF line ends; CTest reads
 # GoogleTest's list of tests line by line as on Linux.
-"$wine" "$@" | tr -d '\r'
+# On a loaded machine wine now and then ends a program at once, having run
+# none of it: a failure with no output at all, not even a test runner's first
+# line. That alone is tried once more; a run that wrote anything stands.
+# Standard input is left alone, so a program that reads it is never rerun
+# with less of it: such a run goes straight through.
+if [ -t 0 ] || [ -p /dev/stdin ] || [ -f /dev/stdin ]; then
+  "$wine" "$@" | tr -d '\r'
+  exit
+fi
+output=$(mktemp)
+trap 'rm -f "$output"' EXIT
+for attempt in 1 2; do
+  status=0
+  "$wine" "$@" </dev/null >"$output" || status=$?
+  if [ "$status" -eq 0 ] || [ -s "$output" ] || [ "$attempt" = 2 ]; then break; fi
+  echo "wine-run.sh: $1 ended at once with status $status and no output; once more" >&2
+  sleep 1
+done
+tr -d '\r' <"$output"
+exit "$status"
